@@ -1,0 +1,38 @@
+// The engine's side of the callback channel: one per RepairEntry call.
+#pragma once
+
+#include <korva/korva.h>
+
+#include <cstdint>
+#include <string>
+
+namespace korva {
+
+class CCommunicator {
+ public:
+  CCommunicator(RepairCallback callback, uintptr_t userData)
+      : callback_(callback), userData_(userData) {}
+  virtual ~CCommunicator() = default;
+
+  // Sends MSG_PROGRESS only when percent differs from the last value sent.
+  void ReportProgress(uint8_t percent);
+  // Asks MSG_QUERY_STOP; without a callback the engine never stops early.
+  bool ShouldStop();
+  // Sends a text message; MSG_LOG_LINE additionally needs the log-lines flag.
+  void SendText(int32_t msg, const std::u16string& text);
+  // Sends any message with a raw wparam (no flag check).
+  void Send(int32_t msg, uintptr_t wparam);
+
+  bool HasCallback() const { return callback_ != nullptr; }
+  bool LogLinesEnabled() const { return logLines_ != 0; }
+  void SetLogLines(bool enabled) { logLines_ = enabled ? 1 : 0; }
+  uint8_t LastPercent() const { return lastPercent_; }
+
+ private:
+  RepairCallback callback_;
+  uintptr_t userData_;
+  uint8_t lastPercent_ = 255;  // so the first report is always sent
+  int32_t logLines_ = 1;
+};
+
+}  // namespace korva

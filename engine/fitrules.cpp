@@ -1,0 +1,69 @@
+#include "engine/fitrules.h"
+
+#include <array>
+
+namespace korva {
+
+namespace {
+
+// Indexed by the low five bits; the endian flag (bit 7) must be set exactly
+// for the multi-byte types, bits 5 and 6 must be clear.
+constexpr std::array<uint8_t, 17> kBaseTypeBytes = {0x00, 0x01, 0x02, 0x83, 0x84, 0x85,
+                                                    0x86, 0x07, 0x88, 0x89, 0x0A, 0x8B,
+                                                    0x8C, 0x0D, 0x8E, 0x8F, 0x90};
+constexpr std::array<uint8_t, 17> kBaseTypeWidths = {1, 1, 1, 2, 2, 4, 4, 1, 4,
+                                                     8, 1, 2, 4, 1, 8, 8, 8};
+
+constexpr std::array<uint16_t, 16> kCrcTable = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
+                                                0x2800, 0xE401, 0xA001, 0x6C00, 0x7800, 0xB401,
+                                                0x5000, 0x9C01, 0x8801, 0x4400};
+
+// Whole-byte table derived from the nibble table, for block CRCs.
+constexpr std::array<uint16_t, 256> MakeByteTable() {
+  std::array<uint16_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    uint16_t crc = 0;
+    uint16_t t = kCrcTable[crc & 0xF];
+    crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ t ^ kCrcTable[b & 0xF]);
+    t = kCrcTable[crc & 0xF];
+    crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ t ^ kCrcTable[(b >> 4) & 0xF]);
+    table[b] = crc;
+  }
+  return table;
+}
+constexpr std::array<uint16_t, 256> kCrcByteTable = MakeByteTable();
+
+}  // namespace
+
+uint8_t BaseTypeWidth(uint8_t baseType) {
+  const uint8_t number = baseType & 0x1F;
+  if (number >= kBaseTypeBytes.size() || kBaseTypeBytes[number] != baseType) return 0;
+  return kBaseTypeWidths[number];
+}
+
+bool IsValidFieldDefinition(uint8_t fieldNumber, uint8_t size, uint8_t baseType) {
+  const uint8_t width = BaseTypeWidth(baseType);
+  return width != 0 && size >= 1 && size % width == 0 && fieldNumber != 255;
+}
+
+uint16_t FitCrc16(uint16_t crc, uint8_t byte) {
+  uint16_t t = kCrcTable[crc & 0xF];
+  crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ t ^ kCrcTable[byte & 0xF]);
+  t = kCrcTable[crc & 0xF];
+  crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ t ^ kCrcTable[(byte >> 4) & 0xF]);
+  return crc;
+}
+
+uint16_t FitCrc16Block(uint16_t crc, const uint8_t* data, size_t size) {
+  // The nibble steps are linear, so a byte's effect is crc >> 8 combined with
+  // the table entry of (crc ^ byte) & 0xFF: the usual reflected byte-wise form.
+  for (size_t i = 0; i < size; ++i)
+    crc = static_cast<uint16_t>((crc >> 8) ^ kCrcByteTable[(crc ^ data[i]) & 0xFF]);
+  return crc;
+}
+
+uint16_t HeaderCrc(const uint8_t* header12) {
+  return FitCrc16Block(0, header12, kFitHeaderBaseSize);
+}
+
+}  // namespace korva
