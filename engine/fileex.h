@@ -1,0 +1,69 @@
+// The damaged source, read through two 64 KiB windows. The scanner re-reads the
+// same few dozen bytes at every offset, so nearly every read is a memcpy; the
+// disk is read in sector pieces and a piece that cannot be read becomes zeros.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "engine/platform/posix_file.h"
+
+namespace korva {
+
+enum class SeekOrigin { kBegin, kCurrent, kEnd };
+
+class CFileEx : public platform::PlatformFile {
+ public:
+  static constexpr uint32_t kWindowSize = 65536;
+
+  CFileEx();
+  ~CFileEx() override;
+
+  bool Open(const std::u16string& path, unsigned flags, FileErrorCause* cause = nullptr) override;
+  void Close() override;
+  void Abort() noexcept override;
+
+  // Never raises: unreadable pieces read as zeros; a short count means the end.
+  size_t Read(void* buffer, size_t count) {
+    const Window& w = ContainsPosition(a_) ? a_ : b_;
+    if (count != 0 && ContainsPosition(w) && position_ - w.start + count <= w.valid) {
+      std::memcpy(buffer, w.memory + (position_ - w.start), count);
+      position_ += count;
+      return count;
+    }
+    return ReadSlow(buffer, count);
+  }
+  uint64_t Seek(int64_t offset, SeekOrigin origin);
+  uint64_t GetPosition() const { return position_; }
+  bool IsAtEnd() const { return atEnd_; }
+  uint32_t SectorSize() const { return sectorSize_; }
+
+ protected:
+  // Reads up to n bytes at offset piece by piece (sector-aligned); an
+  // unreadable piece is delivered as zeros.
+  size_t ReadSectors(uint8_t* buffer, uint64_t offset, size_t n);
+
+ private:
+  struct Window {
+    uint8_t* memory = nullptr;
+    uint32_t capacity = 0;
+    uint64_t start = 0;
+    uint32_t valid = 0;
+  };
+
+  bool ContainsPosition(const Window& w) const {
+    return w.valid != 0 && position_ >= w.start && position_ - w.start < w.valid;
+  }
+  size_t ReadSlow(void* buffer, size_t count);
+  Window& WindowToRefill();
+
+  bool atEnd_ = false;
+  std::unique_ptr<uint8_t[]> memory_;
+  Window a_;
+  Window b_;
+  uint64_t position_ = 0;
+  uint32_t sectorSize_ = 512;
+};
+
+}  // namespace korva

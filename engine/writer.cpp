@@ -1,0 +1,141 @@
+#include "engine/writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/fitrules.h"
+#include "engine/messages.h"
+#include "engine/strings/string_table.h"
+
+namespace korva {
+
+namespace {
+
+constexpr size_t kCopyBufferSize = 1 << 20;
+
+void SendCountLine(CCommunicator& channel, uint32_t count) {
+  SendFormattedMessage(channel, MSG_LOG_LINE, kStrRecoveredCount, {FormatArg(count)});
+}
+
+// The output can outgrow the source (a source without a header gains one), so
+// the percentage is capped at 100.
+uint8_t OutputPercent(uint64_t position, uint64_t total) {
+  const auto value = static_cast<uint8_t>(
+      static_cast<uint64_t>(static_cast<double>(position) * 100.0 / static_cast<double>(total)));
+  return std::min<uint8_t>(value, 100);
+}
+
+}  // namespace
+
+std::optional<SegmentEntry> CheckDataRecordAt(CFITFile5& session, CFileEx& source,
+                                              uint64_t offset) {
+  source.Seek(static_cast<int64_t>(offset), SeekOrigin::kBegin);
+  uint8_t h = 0;
+  const size_t got = source.Read(&h, 1);
+  source.Seek(static_cast<int64_t>(offset), SeekOrigin::kBegin);
+  if (got != 1 || !IsDataHeader(h)) return std::nullopt;
+  return session.localDefinitions[DataLocalType(h)];
+}
+
+bool CopyRange(CFileEx& source, uint64_t offset, uint64_t length, OutputFile& output,
+               std::vector<uint8_t>& copyBuffer) {
+  const uint64_t start = output.Position();
+  source.Seek(static_cast<int64_t>(offset), SeekOrigin::kBegin);
+  if (copyBuffer.size() < kCopyBufferSize) copyBuffer.resize(kCopyBufferSize);
+  while (length > 0) {
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(length, kCopyBufferSize));
+    if (source.Read(copyBuffer.data(), chunk) < chunk) {
+      output.Seek(start);
+      output.SetLength(start);
+      return false;
+    }
+    output.Write(copyBuffer.data(), chunk);
+    length -= chunk;
+  }
+  return true;
+}
+
+void FinishOutputFile(OutputFile& output, uint8_t header[12], uint64_t dataStart, uint64_t end) {
+  const auto dataSize = static_cast<uint32_t>(end - dataStart);
+  for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<uint8_t>(dataSize >> (8 * i));
+  std::memcpy(header + 8, kFitSignature, 4);
+
+  const uint64_t headerStart = dataStart - header[0];
+  output.Seek(headerStart);
+  output.Write(header, kFitHeaderBaseSize);
+  if (header[0] == 14) {
+    const uint16_t crc = HeaderCrc(header);
+    const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8)};
+    output.Write(crcBytes, 2);
+  }
+  output.Flush();
+
+  const uint16_t crc = output.CrcOfRange(headerStart, uint64_t{header[0]} + dataSize);
+  output.Seek(end);
+  const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8)};
+  output.Write(crcBytes, 2);
+  output.SetLength(end + 2);
+  output.Seek(end + 2);
+}
+
+uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output) {
+  CCommunicator& channel = *session.channel;
+  uint32_t count = 0;
+  bool fileBegun = false;
+  uint8_t header[kFitHeaderBaseSize] = {};
+  uint64_t dataStart = 0;
+  std::vector<uint8_t> copyBuffer;
+
+  channel.ReportProgress(0);
+  const uint64_t total = source.GetLength();
+  output.Seek(0);
+
+  const auto& segments = session.segments;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    if (channel.ShouldStop()) break;
+    const SegmentEntry& segment = segments[i];
+
+    if (segment.kind == SEG_FILE_HEADER) {
+      if (fileBegun) FinishOutputFile(output, header, dataStart, output.Position());
+      std::memcpy(header, segment.header, sizeof header);
+      // A major version above 2 is damage (or a ".FIT" inside data); every
+      // reader refuses it, so the output claims 2.0 instead.
+      if ((header[1] & 0xF0) > 0x20) header[1] = kOwnProtocolVersion;
+      for (unsigned b = 0; b < header[0]; ++b) output.WriteByte(0);
+      dataStart = output.Position();
+      fileBegun = true;
+      session.localDefinitions.fill(std::nullopt);
+      continue;
+    }
+
+    if (!CopyRange(source, segment.offset, segment.definition.definitionLength, output, copyBuffer))
+      break;
+    ++count;
+    session.localDefinitions[segment.definition.recordHeader & 0x0F] = segment;
+
+    const uint64_t nextOffset = i + 1 < segments.size() ? segments[i + 1].offset : UINT64_MAX;
+    bool copyFailed = false;
+    for (;;) {
+      if (channel.ShouldStop()) break;
+      const uint64_t position = source.GetPosition();
+      const std::optional<SegmentEntry> definition = CheckDataRecordAt(session, source, position);
+      if (!definition) break;
+      const uint64_t length = definition->definition.dataLength;
+      if (position + length > nextOffset) break;
+      if (!CopyRange(source, position, length, output, copyBuffer)) {
+        copyFailed = true;
+        break;
+      }
+      ++count;
+      if (count % 100 == 0) SendCountLine(channel, count);
+      if (total != 0) channel.ReportProgress(OutputPercent(output.Position(), total));
+    }
+    if (copyFailed) break;
+  }
+
+  if (count % 100 != 0) SendCountLine(channel, count);
+  if (fileBegun) FinishOutputFile(output, header, dataStart, output.Position());
+  return count;
+}
+
+}  // namespace korva

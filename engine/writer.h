@@ -1,0 +1,28 @@
+// Second pass: rebuild a well-formed FIT file (or chain) from the segments,
+// copying each definition and the data messages that provably follow it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/fileex.h"
+#include "engine/output_file.h"
+#include "engine/session.h"
+
+namespace korva {
+
+// Returns the number of FIT messages (definitions and data messages) written.
+uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output);
+
+// The definition in force for the data record at offset, if it is one.
+std::optional<SegmentEntry> CheckDataRecordAt(CFITFile5& session, CFileEx& source, uint64_t offset);
+
+// Copies length source bytes at offset to the output's position, all or nothing.
+bool CopyRange(CFileEx& source, uint64_t offset, uint64_t length, OutputFile& output,
+               std::vector<uint8_t>& copyBuffer);
+
+// Writes the header (data size, signature, CRC) and the file CRC of the output
+// file whose records occupy [dataStart, end).
+void FinishOutputFile(OutputFile& output, uint8_t header[12], uint64_t dataStart, uint64_t end);
+
+}  // namespace korva
