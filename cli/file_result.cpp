@@ -1,0 +1,19 @@
+#include "cli/file_result.h"
+
+namespace korva::cli {
+
+std::string_view StatusName(FileStatus status) {
+  switch (status) {
+    case FileStatus::kRecovered:
+      return "recovered";
+    case FileStatus::kNothingRecovered:
+      return "nothing recovered";
+    case FileStatus::kFailed:
+      return "failed";
+    case FileStatus::kSkipped:
+      return "skipped";
+  }
+  return "failed";
+}
+
+}  // namespace korva::cli

@@ -1,0 +1,89 @@
+#include "cli/repair_runner.h"
+
+#include <korva/korva.h>
+
+#include <cstring>
+
+#include "cli/report_file.h"
+#include "engine/platform/utf16.h"
+
+namespace korva::cli {
+namespace {
+
+struct CallbackContext {
+  RepairObserver* observer;
+  RepairOutcome* outcome;
+};
+
+// Engine texts are NUL-terminated UTF-16, valid only during the callback.
+std::string EngineText(uintptr_t wparam) {
+  if (wparam == 0) return {};
+  const auto* text = reinterpret_cast<const char16_t*>(wparam);
+  std::string utf8 = ToLfLineEnds(platform::ToUtf8(std::u16string_view(text)));
+  while (!utf8.empty() && utf8.back() == '\n') utf8.pop_back();
+  return utf8;
+}
+
+int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
+  RepairOutcome& outcome = *context.outcome;
+  switch (msg) {
+    case MSG_QUERY_STOP:
+      return context.observer->ShouldStop() ? 1 : 0;
+    case MSG_PROGRESS:
+      if (wparam != 0) context.observer->OnProgress(*reinterpret_cast<const uint8_t*>(wparam));
+      return 0;
+    case MSG_LOG_LINE:
+      outcome.logLines.push_back(EngineText(wparam));
+      return 0;
+    case MSG_ERROR_LINE:
+      outcome.errorLines.push_back(EngineText(wparam));
+      return 0;
+    case MSG_USER_MESSAGE:
+      outcome.userMessages.push_back(EngineText(wparam));
+      return 0;
+    case MSG_REPORT_READY:
+      if (wparam != 0) outcome.reportPaths.push_back(EngineText(wparam));
+      return 0;
+    case MSG_FINISHED:
+      outcome.finished = true;
+      if (wparam != 0) std::memcpy(&outcome.count, reinterpret_cast<const void*>(wparam), 4);
+      return 0;
+    default:
+      return 0;  // MSG_START and anything newer carry nothing we need
+  }
+}
+
+int32_t OnEngineMessage(int32_t msg, uintptr_t wparam, uintptr_t userData) {
+  // Nothing may unwind through the engine's frames.
+  try {
+    return Dispatch(msg, wparam, *reinterpret_cast<CallbackContext*>(userData));
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+RepairOutcome RunRepair(const RepairRequest& request, RepairObserver& observer) {
+  RepairOutcome outcome;
+  CallbackContext context{&observer, &outcome};
+  const std::u16string source = platform::FromUtf8(request.source);
+  const std::u16string destination = platform::FromUtf8(request.destination);
+  TOptionsStruct options{};
+  options.dwReserved = 0;
+  options.wLangID = request.langId;
+  options.lpszTempDirStr = nullptr;
+
+  RepairParamBlock block{};
+  block.sourcePath = reinterpret_cast<uintptr_t>(source.c_str());
+  block.options = reinterpret_cast<uintptr_t>(&options);
+  block.unused = 0;
+  block.destinationPath = reinterpret_cast<uintptr_t>(destination.c_str());
+  block.callback = reinterpret_cast<uintptr_t>(&OnEngineMessage);
+  block.userData = reinterpret_cast<uintptr_t>(&context);
+  KorvaMaskBlock(&block);
+  outcome.result = RepairEntry(&block);
+  return outcome;
+}
+
+}  // namespace korva::cli

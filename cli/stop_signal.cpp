@@ -1,0 +1,29 @@
+#include "cli/stop_signal.h"
+
+#include <csignal>
+
+namespace korva::cli {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void OnInterrupt(int) {
+  stopRequested = 1;
+}
+
+}  // namespace
+
+void InstallStopHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  // SA_RESETHAND restores the default after one delivery: the second Ctrl-C kills.
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool StopRequested() {
+  return stopRequested != 0;
+}
+
+}  // namespace korva::cli

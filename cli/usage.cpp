@@ -1,0 +1,46 @@
+#include "cli/usage.h"
+
+#ifndef KORVA_VERSION
+#define KORVA_VERSION "unknown"
+#endif
+
+namespace korva::cli {
+
+std::string HelpText() {
+  return R"(Usage: korva repair [OPTION]... FILE...
+       korva report FILE
+Repair damaged FIT activity files, or show what a FIT file contains.
+
+'korva repair' writes the recovered data of each FILE to a new file beside it,
+named with "_fixed" before the extension (run.fit -> run_fixed.fit), then
+prints the repair log and the content report of the repaired file.
+'korva report' prints the content report of FILE without repairing it
+("-" reads standard input).
+
+Options for repair:
+  -o, --output=OUT   write the repaired file to OUT (only with one FILE)
+  -f, --force        replace an output file that already exists
+      --lang=LANG    language of the repair messages: a locale code such as
+                     de, de_DE or zh_TW, or a language id such as 1031 or
+                     0x0407 (default: from LC_ALL, LC_MESSAGES or LANG)
+  -q, --quiet        print only errors and the summary
+      --json         print one JSON document describing the whole run
+      --no-report    do not print the content report
+
+  -h, --help         show this help and exit
+      --version      show the version and exit
+
+Ctrl-C stops the running repair cleanly; a second Ctrl-C ends korva at once.
+
+Exit status:
+  0  every file was repaired (at least one FIT message recovered)
+  1  a file could not be repaired, recovered nothing or was skipped
+  2  the command line was not understood
+)";
+}
+
+std::string VersionText() {
+  return "korva " KORVA_VERSION "\n";
+}
+
+}  // namespace korva::cli
