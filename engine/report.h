@@ -1,6 +1,7 @@
 // The content report: a readable line per decoded message of a FIT file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace korva {
@@ -16,5 +17,11 @@ class CFITDecoder {
   void DecodeToLog(const std::u16string& fitPath, const std::u16string& reportPath,
                    CCommunicator& channel);
 };
+
+// Writes the report lines of the FIT data read from `fit` to `out`, each line
+// ended by lineEnd, followed by the closing status text. Returns the decoder's
+// final status (0 when the data ended before the decoder finished, 2..5 as
+// DecodeStatus). Uses the engine's one decoder.
+int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd = "\r\n");
 
 }  // namespace korva

@@ -1,0 +1,277 @@
+#include "engine/report.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/communicator.h"
+#include "tests/support/fit_builder.h"
+#include "tests/support/test_files.h"
+
+namespace korva {
+namespace {
+
+using test::Bytes;
+using test::FitBuilder;
+using test::Join;
+using test::U16;
+using test::U32;
+
+constexpr uint8_t kEnum = 0x00, kU8 = 0x02, kU16 = 0x84, kU32 = 0x86, kByte = 0x0D;
+
+struct ReportResult {
+  std::string text;
+  int status;
+};
+
+ReportResult Report(const Bytes& fit, const char* lineEnd = "\r\n") {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  if (!fit.empty()) std::fwrite(fit.data(), 1, fit.size(), in);
+  std::rewind(in);
+  const int status = WriteReport(in, out, lineEnd);
+  std::string text(static_cast<size_t>(std::ftell(out)), '\0');
+  std::rewind(out);
+  text.resize(std::fread(text.data(), 1, text.size(), out));
+  std::fclose(in);
+  std::fclose(out);
+  return {text, status};
+}
+
+FitBuilder& ActivityWithoutNumSessions(FitBuilder& b, uint8_t local) {
+  return b.Definition(local, 34, {{253, 4, kU32}, {2, 1, kEnum}, {3, 1, kEnum}, {4, 1, kEnum}})
+      .Data(local, Join({U32(900), {0, 26, 1}}));
+}
+
+FitBuilder& RecordWithSpeedDistance(FitBuilder& b, uint32_t timestamp, Bytes speedDistance) {
+  b.Definition(1, 20, {{253, 4, kU32}, {8, 3, kByte}});
+  return b.Data(1, Join({U32(timestamp), speedDistance}));
+}
+
+// Bytes of compressed_speed_distance for a speed (1/100 m/s) and 12-bit distance (1/16 m).
+Bytes SpeedDistance(uint32_t speed, uint32_t distance) {
+  return {static_cast<uint8_t>(speed),
+          static_cast<uint8_t>((speed >> 8 & 0x0F) | (distance & 0x0F) << 4),
+          static_cast<uint8_t>(distance >> 4)};
+}
+
+TEST(ContentReport, WorkedExampleLineForLine) {
+  FitBuilder b;
+  b.Definition(0, 0, {{0, 1, kEnum}}).Data(0, {4});
+  RecordWithSpeedDistance(b, 500, {0xE8, 0x03, 0x00});
+  ActivityWithoutNumSessions(b, 2);
+  const ReportResult r = Report(b.Build());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.text,
+            "Message 0 (0) - File ID: type=4, number=65535\r\n"
+            "Message 1 (20) - Record: timestamp=500, speed = 10.00m/s, distance = 0.000m\r\n"
+            "Message 2 (34) - Activity: timestamp=900, type=0, event=26, event_type=1, "
+            "num_sessions=65535\r\n"
+            "Restored num_sessions=1 - Activity: timestamp=900, type=0, event=26, event_type=1, "
+            "num_sessions=1\r\n"
+            "\r\nFile decoded successfully.");
+}
+
+TEST(ContentReport, MessageLinesByType) {
+  struct Case {
+    const char* name;
+    FitBuilder file;
+    std::string lines;
+  };
+  auto make = [](auto build) {
+    FitBuilder b;
+    build(b);
+    return b;
+  };
+  const Case cases[] = {
+      {"file_id", make([](FitBuilder& b) {
+         b.Definition(0, 0, {{0, 1, kEnum}, {5, 2, kU16}}).Data(0, Join({{4}, U16(7)}));
+       }),
+       "Message 0 (0) - File ID: type=4, number=7\n"},
+      {"user_profile_weight", make([](FitBuilder& b) {
+         b.Definition(0, 3, {{4, 2, kU16}}).Data(0, U16(705));
+       }),
+       "Message 0 (3) - User Profile: weight=70.5kg\n"},
+      {"user_profile_without_weight", make([](FitBuilder& b) {
+         b.Definition(0, 3, {{1, 1, kEnum}}).Data(0, {1});
+       }),
+       "Message 0 (3) - User Profile: weight=6553.5kg\n"},
+      {"timestamped_summaries", make([](FitBuilder& b) {
+         for (uint16_t global : {18, 19, 21, 23}) {
+           b.Definition(0, global, {{253, 4, kU32}}).Data(0, U32(1000 + global));
+         }
+       }),
+       "Message 0 (18) - Session: timestamp=1018\n"
+       "Message 1 (19) - Lap: timestamp=1019\n"
+       "Message 2 (21) - Event: timestamp=1021\n"
+       "Message 3 (23) - Device Info: timestamp=1023\n"},
+      {"record_without_speed_distance", make([](FitBuilder& b) {
+         b.Definition(0, 20, {{253, 4, kU32}, {3, 1, kU8}}).Data(0, Join({U32(5), {80}}));
+         RecordWithSpeedDistance(b, 6, {0xFF, 0xFF, 0xFF});
+       }),
+       "Message 0 (20) - Record: timestamp=5\nMessage 1 (20) - Record: timestamp=6\n"},
+      {"absent_timestamp", make([](FitBuilder& b) {
+         b.Definition(0, 19, {{254, 2, kU16}}).Data(0, U16(1));
+       }),
+       "Message 0 (19) - Lap: timestamp=4294967295\n"},
+      {"known_but_not_described", make([](FitBuilder& b) {
+         b.Definition(0, 101, {{253, 4, kU32}}).Data(0, U32(1));
+       }),
+       "Message 0 (101) - Unknown\n"},
+      {"unknown_type", make([](FitBuilder& b) {
+         b.Definition(0, 65280, {{0, 1, kU8}}).Data(0, {1});
+         b.Definition(1, 65281, {{0, 1, kU8}}, false, {{0, 2, 0}}).Data(1, {1, 2, 3});
+       }),
+       "Message 0 (65281) - Unknown\n"},
+      {"activity_with_num_sessions", make([](FitBuilder& b) {
+         b.Definition(0, 34, {{253, 4, kU32}, {1, 2, kU16}}).Data(0, Join({U32(9), U16(3)}));
+       }),
+       "Message 0 (34) - Activity: timestamp=9, type=255, event=255, event_type=255, "
+       "num_sessions=3\n"
+       "Restored num_sessions=1 - Activity: timestamp=9, type=255, event=255, event_type=255, "
+       "num_sessions=3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReportResult r = Report(c.file.Build(), "\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.text, c.lines + "\nFile decoded successfully.");
+  }
+}
+
+TEST(ContentReport, RecordDistanceAccumulatesOverTheRollover) {
+  FitBuilder b;
+  RecordWithSpeedDistance(b, 1, SpeedDistance(250, 4000));
+  b.Data(1, Join({U32(2), SpeedDistance(0, 100)}));  // 100 - 4000 wraps to 196
+  const std::string expected =
+      "Message 0 (20) - Record: timestamp=1, speed = 2.50m/s, distance = 250.000m\n"
+      "Message 1 (20) - Record: timestamp=2, speed = 0.00m/s, distance = 262.250m\n"
+      "\nFile decoded successfully.";
+  EXPECT_EQ(Report(b.Build(), "\n").text, expected);
+  // A second report in the same process starts from zero again.
+  EXPECT_EQ(Report(b.Build(), "\n").text, expected);
+}
+
+TEST(ContentReport, ClosingTextFollowsTheFinalStatus) {
+  FitBuilder b;
+  b.Definition(0, 0, {{0, 1, kEnum}}).Data(0, {4});
+  const Bytes good = b.Build();
+  Bytes wrongCrc = good;
+  wrongCrc.back() ^= 0xFF;
+  Bytes notFit = good;
+  notFit[8] = 'X';
+  const std::string line = "Message 0 (0) - File ID: type=4, number=65535\n";
+  struct Case {
+    const char* name;
+    Bytes fit;
+    int status;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", {}, 0, "\nUnexpected end of file."},
+      {"truncated", Bytes(good.begin(), good.end() - 2), 0, line + "\nUnexpected end of file."},
+      {"wrong_crc", wrongCrc, 2, line + "\nError decoding file."},
+      {"protocol", FitBuilder(14, 0x31).Build(), 4, "\nProtocol version not supported."},
+      {"not_fit", notFit, 5, "\nFile is not FIT."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReportResult r = Report(c.fit, "\n");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.text, c.text);
+  }
+}
+
+TEST(ContentReport, NumbersIgnoreTheProcessLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  FitBuilder b;
+  b.Definition(0, 3, {{4, 2, kU16}}).Data(0, U16(705));
+  const std::string text = Report(b.Build(), "\n").text;
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_NE(text.find("weight=70.5kg"), std::string::npos) << text;
+}
+
+// Collects what the engine tells its caller.
+struct Calls {
+  std::vector<std::pair<int32_t, std::u16string>> texts;
+  static int32_t Callback(int32_t msg, uintptr_t wparam, uintptr_t user) {
+    reinterpret_cast<Calls*>(user)->texts.emplace_back(
+        msg, std::u16string(reinterpret_cast<const char16_t*>(wparam)));
+    return 0;
+  }
+};
+
+std::u16string Wide(const std::filesystem::path& p) {
+  return p.u16string();
+}
+
+class DecodeToLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FitBuilder b;
+    b.Definition(0, 0, {{0, 1, kEnum}}).Data(0, {4});
+    test::WriteFile(dir_ / "in.fit", b.Build());
+  }
+  void Run(const std::filesystem::path& fit, const std::filesystem::path& report) {
+    CCommunicator channel(&Calls::Callback, reinterpret_cast<uintptr_t>(&calls_));
+    CFITDecoder().DecodeToLog(Wide(fit), Wide(report), channel);
+  }
+  test::TemporaryDirectory dir_;
+  Calls calls_;
+};
+
+TEST_F(DecodeToLogTest, WritesTheReportWithCrLfAndPrivateMode) {
+  Run(dir_ / "in.fit", dir_ / "out.log");
+  EXPECT_TRUE(calls_.texts.empty());
+  const Bytes bytes = test::ReadFile(dir_ / "out.log");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "Message 0 (0) - File ID: type=4, number=65535\r\n\r\nFile decoded successfully.");
+  struct stat st {};
+  ASSERT_EQ(stat((dir_ / "out.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DecodeToLogTest, FitFileThatCannotBeOpenedIsToldToTheUser) {
+  Run(dir_ / "missing.fit", dir_ / "out.log");
+  ASSERT_EQ(calls_.texts.size(), 1u);
+  EXPECT_EQ(calls_.texts[0].first, MSG_USER_MESSAGE);
+  EXPECT_EQ(calls_.texts[0].second, u"Error opening FIT file.");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.log"));
+}
+
+TEST_F(DecodeToLogTest, ReportThatCannotBeCreatedIsToldToTheUser) {
+  Run(dir_ / "in.fit", dir_ / "no-such-folder" / "out.log");
+  ASSERT_EQ(calls_.texts.size(), 1u);
+  EXPECT_EQ(calls_.texts[0].first, MSG_USER_MESSAGE);
+  EXPECT_EQ(calls_.texts[0].second, u"Error opening log file.");
+}
+
+TEST_F(DecodeToLogTest, ReportNeverFollowsALink) {
+  test::WriteFile(dir_ / "victim", {'k', 'e', 'e', 'p'});
+  std::filesystem::create_symlink(dir_ / "victim", dir_ / "out.log");
+  Run(dir_ / "in.fit", dir_ / "out.log");
+  ASSERT_EQ(calls_.texts.size(), 1u);
+  EXPECT_EQ(calls_.texts[0].second, u"Error opening log file.");
+  EXPECT_EQ(test::ReadFile(dir_ / "victim"), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+TEST_F(DecodeToLogTest, ExistingReportIsTruncated) {
+  test::WriteFile(dir_ / "out.log", Bytes(500, 'x'));
+  Run(dir_ / "in.fit", dir_ / "out.log");
+  EXPECT_EQ(test::ReadFile(dir_ / "out.log").size(),
+            std::string("Message 0 (0) - File ID: type=4, number=65535\r\n\r\nFile decoded "
+                        "successfully.")
+                .size());
+}
+
+}  // namespace
+}  // namespace korva
