@@ -1,0 +1,216 @@
+// The repair job as a caller sees it: message order, errors, files left behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/fit_builder.h"
+#include "tests/support/fit_checks.h"
+#include "tests/support/repair_runner.h"
+#include "tests/support/test_files.h"
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes SmallFile(int records = 3) {
+  FitBuilder fit;
+  fit.Definition(0, 20, {{253, 4, 0x86}, {3, 1, 0x02}});
+  for (int i = 0; i < records; ++i)
+    fit.Data(0, Join({U32(static_cast<uint32_t>(i)), {static_cast<uint8_t>(i)}}));
+  return fit.Build();
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class JobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TMPDIR", tmp_.path().c_str(), 1);
+    source_ = dir_ / "ride.fit";
+    destination_ = dir_ / "ride_fixed.fit";
+  }
+  TemporaryDirectory dir_;
+  TemporaryDirectory tmp_;
+  fs::path source_, destination_;
+};
+
+TEST_F(JobTest, NormalRunSendsItsMessagesInOrderAndLeavesOnlyTheReport) {
+  WriteFile(source_, SmallFile());
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  ASSERT_EQ(run.result, 1);
+  ASSERT_GE(run.messages.size(), 2u);
+  EXPECT_EQ(run.messages[0].msg, MSG_PROGRESS);
+  EXPECT_EQ(run.messages[0].number, 0u);
+  EXPECT_EQ(run.messages[1].msg, MSG_START);
+  EXPECT_EQ(run.messages[1].text, source_.string());
+  EXPECT_EQ(run.Sequence(false), (std::vector<int32_t>{MSG_START, MSG_LOG_LINE, MSG_LOG_LINE,
+                                                       MSG_REPORT_READY, MSG_FINISHED}));
+  EXPECT_EQ(run.Texts(MSG_LOG_LINE),
+            (std::vector<std::string>{"Analyzing the source file ...",
+                                      "Total count of recovered messages: 4."}));
+  EXPECT_EQ(run.messages.back().msg, MSG_PROGRESS);
+  EXPECT_EQ(run.messages.back().number, 100u);
+  EXPECT_EQ(run.FinishedCount(), 4u);
+
+  EXPECT_EQ(run.Texts(MSG_REPORT_READY),
+            (std::vector<std::string>{(tmp_ / "KORVA0.LOG").string()}));
+  EXPECT_EQ(Names(tmp_.path()), (std::vector<std::string>{"KORVA0.LOG"}));
+  EXPECT_EQ(ReadFile(destination_), SmallFile());
+}
+
+TEST_F(JobTest, StopAtTheFirstQueryRecoversNothingButStillReports) {
+  WriteFile(source_, SmallFile());
+  WriteFile(destination_, {'o', 'l', 'd'});
+  RepairOptions options;
+  options.stopAtQuery = 0;
+  const RepairRun run = RunRepairEntry(source_, destination_, options);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.FinishedCount(), 0u);
+  EXPECT_EQ(run.Sequence(false),
+            (std::vector<int32_t>{MSG_START, MSG_LOG_LINE, MSG_REPORT_READY, MSG_FINISHED}));
+  EXPECT_EQ(ReadFile(destination_), (Bytes{'o', 'l', 'd'})) << "an empty repair replaced a file";
+}
+
+TEST_F(JobTest, StopDuringTheWriterKeepsAWellFormedPrefix) {
+  WriteFile(source_, SmallFile(50));
+  const long scanQueries = static_cast<long>(SmallFile(50).size()) + 1;
+  RepairOptions options;
+  options.stopAtQuery = scanQueries + 10;  // a few messages into the writer
+  const RepairRun run = RunRepairEntry(source_, destination_, options);
+  EXPECT_EQ(run.result, 1);
+  const Bytes out = ReadFile(destination_);
+  EXPECT_EQ(CheckFitChain(out), "");
+  EXPECT_LT(out.size(), SmallFile(50).size());
+}
+
+TEST_F(JobTest, MissingSourceIsAFileError) {
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  const std::string line =
+      "Error 1: Cannot open the file to be repaired. " + source_.string() + " was not found.";
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.Sequence(false),
+            (std::vector<int32_t>{MSG_START, MSG_ERROR_LINE, MSG_USER_MESSAGE, MSG_FINISHED}));
+  EXPECT_EQ(run.Texts(MSG_ERROR_LINE), std::vector<std::string>{line});
+  EXPECT_EQ(run.Texts(MSG_USER_MESSAGE), std::vector<std::string>{line});
+  EXPECT_EQ(run.Progress(), (std::vector<uint32_t>{0, 100}));
+  EXPECT_FALSE(fs::exists(destination_));
+}
+
+TEST_F(JobTest, SourceLockedForWritingIsASharingViolation) {
+  WriteFile(source_, SmallFile());
+  const int fd = ::open(source_.c_str(), O_RDWR);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  ::close(fd);
+
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.Texts(MSG_ERROR_LINE),
+            std::vector<std::string>{"Error 1: Cannot open the file to be repaired. Encountered a "
+                                     "sharing violation while accessing " +
+                                     source_.string() + "."});
+  EXPECT_EQ(run.Texts(MSG_USER_MESSAGE),
+            std::vector<std::string>{
+                "Share violation when opening the source file '" + source_.string() +
+                "'.\nPlease close any other applications accessing the file and try again.\nIf "
+                "this still cannot work, then please make a copy of the source file, then repair "
+                "the copy instead."});
+}
+
+TEST_F(JobTest, DestinationThatIsTheSourceIsRefusedAndTheSourceKept) {
+  const Bytes original = SmallFile();
+  WriteFile(source_, original);
+  const RepairRun run = RunRepairEntry(source_, source_);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.FinishedCount(), 0u);
+  ASSERT_EQ(run.Texts(MSG_ERROR_LINE).size(), 1u);
+  EXPECT_NE(run.Texts(MSG_ERROR_LINE)[0].find("sharing violation"), std::string::npos);
+  EXPECT_EQ(ReadFile(source_), original);
+  for (const auto& name : Names(dir_.path())) EXPECT_EQ(name, "ride.fit") << "staging file left";
+}
+
+TEST_F(JobTest, DiskFullWhileWritingReportsTheTemporaryFile) {
+  // A file-size limit makes the temporary file's writes fail with EFBIG.
+  FitBuilder big;
+  big.Definition(0, 20, {{0, 250, 0x0D}});
+  for (int i = 0; i < 2000; ++i) big.Data(0, Bytes(250, static_cast<uint8_t>(i)));
+  WriteFile(source_, big.Build());
+
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  struct rlimit saved = {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 100000;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.Texts(MSG_ERROR_LINE),
+            std::vector<std::string>{"Error 1: Cannot open the file to be repaired. Disk full "
+                                     "while accessing " +
+                                     (tmp_ / "KORVA0.FIT").string() + "."});
+  EXPECT_TRUE(run.Texts(MSG_REPORT_READY).empty());
+  EXPECT_TRUE(fs::exists(tmp_ / "KORVA0.FIT")) << "the partial repair stays for inspection";
+  EXPECT_FALSE(fs::exists(destination_));
+}
+
+TEST_F(JobTest, TakenTemporaryNamesAreSkipped) {
+  WriteFile(source_, SmallFile());
+  WriteFile(tmp_ / "KORVA0.FIT", {});
+  ASSERT_EQ(::symlink(source_.c_str(), (tmp_ / "KORVA1.FIT").c_str()), 0);
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.Texts(MSG_REPORT_READY),
+            (std::vector<std::string>{(tmp_ / "KORVA2.LOG").string()}));
+  EXPECT_EQ(ReadFile(source_), SmallFile());
+}
+
+TEST_F(JobTest, ExistingDestinationIsReplacedWhole) {
+  WriteFile(source_, SmallFile());
+  WriteFile(destination_, Bytes(100000, 0x55));
+  EXPECT_EQ(RunRepairEntry(source_, destination_).result, 1);
+  EXPECT_EQ(ReadFile(destination_), SmallFile());
+  EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{"ride.fit", "ride_fixed.fit"}));
+}
+
+TEST_F(JobTest, NoCallbackAndAnyUnusedSlotGiveTheSameResult) {
+  WriteFile(source_, SmallFile());
+  RepairOptions silent;
+  silent.withCallback = false;
+  silent.unusedSlot = 0xDEADBEEF;
+  EXPECT_EQ(RunRepairEntry(source_, destination_, silent).result, 1);
+  EXPECT_EQ(ReadFile(destination_), SmallFile());
+}
+
+TEST_F(JobTest, EngineLanguageComesFromTheOptions) {
+  WriteFile(source_, SmallFile());
+  RepairOptions german;
+  german.langId = 0x0407;
+  const RepairRun run = RunRepairEntry(source_, destination_, german);
+  ASSERT_FALSE(run.Texts(MSG_LOG_LINE).empty());
+  EXPECT_NE(run.Texts(MSG_LOG_LINE)[0], "Analyzing the source file ...");
+  german.langId = 0x0C07;  // not carried: English
+  EXPECT_EQ(RunRepairEntry(source_, destination_, german).Texts(MSG_LOG_LINE)[0],
+            "Analyzing the source file ...");
+}
+
+}  // namespace
+}  // namespace korva::test

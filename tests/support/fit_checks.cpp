@@ -1,0 +1,92 @@
+#include "tests/support/fit_checks.h"
+
+#include <array>
+
+namespace korva::test {
+
+namespace {
+
+uint32_t ReadU32(const Bytes& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+}  // namespace
+
+std::string CheckFitChain(const Bytes& bytes) {
+  size_t at = 0;
+  int index = 0;
+  if (bytes.empty()) return "empty output";
+  while (at < bytes.size()) {
+    const std::string where = "file " + std::to_string(index) + " at " + std::to_string(at) + ": ";
+    if (bytes.size() - at < 12) return where + "truncated header";
+    const uint8_t headerSize = bytes[at];
+    if (headerSize != 12 && headerSize != 14)
+      return where + "header size " + std::to_string(headerSize);
+    if (bytes[at + 8] != '.' || bytes[at + 9] != 'F' || bytes[at + 10] != 'I' ||
+        bytes[at + 11] != 'T')
+      return where + "no .FIT signature";
+    if ((bytes[at + 1] & 0xF0) > 0x20) return where + "protocol major above 2";
+    if (headerSize == 14) {
+      if (bytes.size() - at < 14) return where + "truncated header CRC";
+      const uint16_t stored = bytes[at + 12] | bytes[at + 13] << 8;
+      if (stored != Crc16(bytes.data() + at, 12)) return where + "wrong header CRC";
+    }
+    const uint64_t dataSize = ReadU32(bytes, at + 4);
+    const uint64_t end = at + headerSize + dataSize;
+    if (end + 2 > bytes.size()) return where + "data size past the end";
+    if (Crc16(bytes.data() + at, static_cast<size_t>(end + 2 - at)) != 0)
+      return where + "wrong file CRC";
+    at = static_cast<size_t>(end + 2);
+    ++index;
+  }
+  return {};
+}
+
+bool WalkIntactFit(const Bytes& bytes, std::vector<WalkedFile>& files) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 12) return false;
+    const uint8_t headerSize = bytes[at];
+    WalkedFile file{at, {}, 0};
+    const size_t end = at + headerSize + ReadU32(bytes, at + 4);
+    if (end + 2 > bytes.size()) return false;
+    std::array<int, 16> dataLength{};
+    dataLength.fill(-1);
+    size_t p = at + headerSize;
+    while (p < end) {
+      const uint8_t h = bytes[p];
+      if ((h & 0xC0) == 0x40) {
+        if (p + 6 > end) return false;
+        const uint8_t fields = bytes[p + 5];
+        size_t q = p + 6;
+        int length = 1;
+        for (int i = 0; i < fields; ++i, q += 3) {
+          if (q + 3 > end) return false;
+          length += bytes[q + 1];
+        }
+        if (h & 0x20) {
+          if (q + 1 > end) return false;
+          const uint8_t dev = bytes[q++];
+          for (int i = 0; i < dev; ++i, q += 3) {
+            if (q + 3 > end) return false;
+            length += bytes[q + 1];
+          }
+        }
+        file.definitionOffsets.push_back(p);
+        dataLength[h & 0x0F] = length;
+        p = q;
+      } else {
+        const int local = (h & 0x80) ? (h >> 5) & 3 : h & 0x0F;
+        if (dataLength[local] < 0) return false;
+        p += static_cast<size_t>(dataLength[local]);
+        ++file.dataMessages;
+      }
+    }
+    if (p != end) return false;
+    files.push_back(file);
+    at = end + 2;
+  }
+  return true;
+}
+
+}  // namespace korva::test
