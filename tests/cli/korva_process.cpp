@@ -1,0 +1,77 @@
+#include "tests/cli/korva_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#ifndef KORVA_CLI_PATH
+#error "KORVA_CLI_PATH must name the korva binary"
+#endif
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+[[noreturn]] void ExecChild(const std::vector<std::string>& args, const fs::path& workDir,
+                            const fs::path& outPath, const fs::path& errPath,
+                            const std::vector<std::string>& environment) {
+  const int in = open("/dev/null", O_RDONLY);
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+      chdir(workDir.c_str()) != 0) {
+    _exit(127);
+  }
+  std::vector<char*> argv;
+  std::string program = KORVA_CLI_PATH;
+  argv.push_back(program.data());
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  alarm(60);  // survives exec: a hanging korva dies of SIGALRM
+  execve(program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+KorvaRun RunKorva(const std::vector<std::string>& args, const fs::path& workDir,
+                  const fs::path& tempDir) {
+  // The captured streams live beside tempDir, never inside the folders under test.
+  const fs::path capture = tempDir.parent_path() / (tempDir.filename().string() + ".capture");
+  fs::create_directories(capture);
+  const fs::path outPath = capture / "stdout";
+  const fs::path errPath = capture / "stderr";
+  const char* path = std::getenv("PATH");
+  const std::vector<std::string> environment = {
+      "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "LC_ALL=C.UTF-8",
+      "TMPDIR=" + tempDir.string()};
+
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) ExecChild(args, workDir, outPath, errPath, environment);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  KorvaRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = Slurp(outPath);
+  run.err = Slurp(errPath);
+  fs::remove_all(capture);
+  return run;
+}
+
+}  // namespace korva::test

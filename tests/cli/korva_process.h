@@ -1,0 +1,22 @@
+// Runs the built korva program the way a user would, for end-to-end tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace korva::test {
+
+struct KorvaRun {
+  int exitCode = -1;  // 128 + signal number when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs korva with args in workDir, stdin from /dev/null, a fixed C.UTF-8
+// locale and TMPDIR set to tempDir, so a test can see what the engine leaves
+// in its temporary folder. A run that takes over a minute is killed.
+KorvaRun RunKorva(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                  const std::filesystem::path& tempDir);
+
+}  // namespace korva::test

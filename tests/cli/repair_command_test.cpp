@@ -1,0 +1,180 @@
+// End-to-end: the built korva binary repairing fixture files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/cli/korva_process.h"
+#include "tests/cli/mini_json.h"
+#include "tests/cli/ride_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class KorvaRepairTest : public ::testing::Test {
+ protected:
+  KorvaRun Run(const std::vector<std::string>& args) {
+    return RunKorva(args, work.path(), temp.path());
+  }
+  fs::path Put(const std::string& name, const Bytes& bytes) {
+    WriteFile(work / name, bytes);
+    return work / name;
+  }
+  // The engine's temporary FIT file and the report must both be gone.
+  void ExpectTemporaryFolderEmpty() {
+    for (const auto& entry : fs::directory_iterator(temp.path())) {
+      ADD_FAILURE() << "left behind: " << entry.path();
+    }
+  }
+
+  TemporaryDirectory work;
+  TemporaryDirectory temp;
+};
+
+TEST_F(KorvaRepairTest, RepairsToTheDefaultNameAndPrintsLogThenReport) {
+  Put("run.fit", MakeDamagedRide(200));
+  const KorvaRun run = Run({"repair", "run.fit"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(work / "run_fixed.fit"));
+  EXPECT_TRUE(Contains(run.out, "run.fit -> run_fixed.fit\n")) << run.out;
+  const size_t report = run.out.find("Message 0 (0) - File ID: type=4");
+  ASSERT_NE(report, std::string::npos) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Message 1 (20) - ")) << run.out;
+  EXPECT_FALSE(Contains(run.out, "\r")) << "report lines must end in LF only";
+  EXPECT_TRUE(run.out.ends_with("\n1 of 1 file repaired.\n")) << run.out;
+  EXPECT_EQ(run.err, "") << "no progress bar when stderr is not a terminal";
+  ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(KorvaRepairTest, KeepsTheExtensionCaseAndFolderOfTheInput) {
+  fs::create_directory(work / "a");
+  Put("a/b.FIT", MakeRide(20));
+  const KorvaRun run = Run({"repair", "a/b.FIT", "--no-report"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(work / "a" / "b_fixed.FIT"));
+  EXPECT_FALSE(Contains(run.out, "Message 0")) << "--no-report";
+  ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(KorvaRepairTest, RefusesAnExistingOutputUnlessForced) {
+  Put("run.fit", MakeRide(20));
+  const Bytes old = {'o', 'l', 'd'};
+  Put("run_fixed.fit", old);
+  const KorvaRun refused = Run({"repair", "run.fit"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.err, "run_fixed.fit' already exists")) << refused.err;
+  EXPECT_EQ(ReadFile(work / "run_fixed.fit"), old);
+
+  const KorvaRun forced = Run({"repair", "-f", "-q", "run.fit"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(forced.out, "1 of 1 file repaired.\n") << "--quiet prints the summary alone";
+  EXPECT_EQ(ReadFile(work / "run_fixed.fit"), MakeRide(20));
+  ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(KorvaRepairTest, RefusesToWriteOverTheSourceItself) {
+  const Bytes damaged = MakeDamagedRide(30);
+  Put("run.fit", damaged);
+  fs::create_symlink("run.fit", work / "link.fit");
+  for (const std::string& output : {"run.fit", "./run.fit", "link.fit"}) {
+    const KorvaRun run = Run({"repair", "--force", "-o", output, "run.fit"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        Contains(run.err, "korva: run.fit: the output '" + output + "' is the input file itself"))
+        << run.err;
+  }
+  EXPECT_EQ(ReadFile(work / "run.fit"), damaged);
+}
+
+TEST_F(KorvaRepairTest, NamesAMissingFileWithTheEnginesReason) {
+  const KorvaRun run = Run({"repair", "gone.fit"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Contains(run.err, "korva: gone.fit: ")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "Cannot open the file to be repaired")) << run.err;
+  EXPECT_FALSE(fs::exists(work / "gone_fixed.fit"));
+  EXPECT_TRUE(run.out.ends_with("0 of 1 file repaired.\n")) << run.out;
+  ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(KorvaRepairTest, KeepsGoingPastFailuresAndSumsUp) {
+  Put("one.fit", MakeRide(10));
+  Put("noise.fit", Bytes(3000, 0xA5));
+  Put("two.fit", MakeDamagedRide(100));
+  const KorvaRun run = Run({"repair", "one.fit", "gone.fit", "noise.fit", "two.fit"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(fs::exists(work / "one_fixed.fit"));
+  EXPECT_TRUE(fs::exists(work / "two_fixed.fit"));
+  EXPECT_TRUE(Contains(run.err, "korva: gone.fit: ")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "korva: noise.fit: ")) << run.err;
+  EXPECT_TRUE(Contains(run.out, "two.fit -> two_fixed.fit")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\n2 of 4 files repaired.\n")) << run.out;
+  ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(KorvaRepairTest, JsonIsOneDocumentDescribingEveryFile) {
+  Put("run \"1\".fit", MakeDamagedRide(50));
+  Put("ok.fit", MakeRide(5));
+  Put("ok_fixed.fit", {1});
+  const KorvaRun run = Run({"repair", "--json", "run \"1\".fit", "gone.fit", "ok.fit"});
+  EXPECT_EQ(run.exitCode, 1);
+  JsonValue doc;
+  ASSERT_NO_THROW(doc = ParseJson(run.out)) << run.out;
+
+  const JsonValue& repaired = doc["files"][0];
+  EXPECT_EQ(repaired["source"].text, "run \"1\".fit");
+  EXPECT_EQ(repaired["destination"].text, "run \"1\"_fixed.fit");
+  EXPECT_EQ(repaired["result"].text, "recovered");
+  EXPECT_GT(repaired["count"].number, 50);
+  EXPECT_FALSE(repaired["log"].items.empty());
+  EXPECT_TRUE(Contains(repaired["report"].text, "Message 0 (0) - File ID")) << run.out;
+
+  const JsonValue& missing = doc["files"][1];
+  EXPECT_EQ(missing["result"].text, "failed");
+  ASSERT_FALSE(missing["errors"].items.empty());
+  EXPECT_EQ(missing["report"].kind, JsonValue::Kind::kNull);
+
+  EXPECT_EQ(doc["files"][2]["result"].text, "skipped");
+  EXPECT_EQ(doc["files"].items.size(), 3u);
+  EXPECT_EQ(doc["summary"]["files"].number, 3);
+  EXPECT_EQ(doc["summary"]["recovered"].number, 1);
+  ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(KorvaRepairTest, UsageErrorsExitWithTwoBeforeTouchingAnyFile) {
+  Put("a.fit", MakeRide(5));
+  Put("b.fit", MakeRide(5));
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"repair"},
+      {"repair", "-o", "x.fit", "a.fit", "b.fit"},
+      {"mend", "a.fit"},
+      {"repair", "--frobnicate", "a.fit"},
+      {"repair", "--lang", "xx_YY", "a.fit"},
+  };
+  for (const auto& args : cases) {
+    const KorvaRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err, "Try 'korva --help'")) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(work / "x.fit"));
+  EXPECT_FALSE(fs::exists(work / "a_fixed.fit"));
+}
+
+TEST_F(KorvaRepairTest, HelpAndVersionGoToStdout) {
+  const KorvaRun help = Run({"-h"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: korva repair")) << help.out;
+  const KorvaRun version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.out.starts_with("korva ")) << version.out;
+}
+
+}  // namespace
+}  // namespace korva::test
