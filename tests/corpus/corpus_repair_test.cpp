@@ -1,0 +1,114 @@
+// Real files written by devices and apps nobody here wrote: every repair must
+// end in a well-formed file, and an intact file must come back as the rules
+// predict from its own structure.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "engine/fileex.h"
+#include "engine/fitrules.h"
+#include "engine/platform/utf16.h"
+#include "engine/scanner.h"
+#include "tests/support/fit_checks.h"
+#include "tests/support/repair_runner.h"
+#include "tests/support/test_files.h"
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Offsets of every definition the scanner takes, in file order.
+std::vector<size_t> ScannedDefinitions(const fs::path& path) {
+  CCommunicator channel(nullptr, 0);
+  CFITFile5 session(&channel);
+  CFileEx source;
+  EXPECT_TRUE(source.Open(platform::FromUtf8(path.string()), platform::kOpenRead));
+  ScanSource(session, source);
+  std::vector<size_t> offsets;
+  for (const auto& s : session.segments)
+    if (s.kind == SEG_DEFINITION) offsets.push_back(static_cast<size_t>(s.offset));
+  return offsets;
+}
+
+// Where the writer must give back the input unchanged: every definition it
+// finds is a real one, every header carries a CRC and a plausible version,
+// and no file CRC can pass for a data message of a defined local type.
+bool PredictsIdentity(const Bytes& in, const std::vector<WalkedFile>& files,
+                      const std::vector<size_t>& scanned, std::string& why) {
+  std::vector<size_t> real;
+  for (const auto& f : files) real.insert(real.end(), f.definitionOffsets.begin(), f.definitionOffsets.end());
+  if (real != scanned) {
+    why = std::to_string(scanned.size() - std::min(scanned.size(), real.size())) +
+          " definition-shaped sequences inside data";
+    return false;
+  }
+  for (const auto& f : files) {
+    const size_t at = f.headerOffset;
+    if (in[at] == 14 && in[at + 12] == 0 && in[at + 13] == 0) {
+      why = "header CRC not computed";
+      return false;
+    }
+    if (in[at] != 12 && in[at] != 14) {
+      why = "header size " + std::to_string(in[at]);
+      return false;
+    }
+    if ((in[at + 1] & 0xF0) > 0x20) {
+      why = "protocol major above 2";
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(Corpus, EveryFileRepairsToAWellFormedFile) {
+  const auto files = CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus beside the checkout (../shared/corpus): skipped";
+  TemporaryDirectory out, tmp;
+  setenv("TMPDIR", tmp.path().c_str(), 1);
+
+  size_t identical = 0, predicted = 0, inputMessages = 0, keptMessages = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const Bytes input = ReadFile(file);
+    const fs::path destination = out / (file.stem().string() + "_fixed.fit");
+    const RepairRun run = RunRepairEntry(file, destination);
+    ASSERT_EQ(run.messages.back().msg, MSG_PROGRESS);
+
+    if (run.result == 0) {
+      EXPECT_FALSE(fs::exists(destination));
+      continue;
+    }
+    const Bytes output = ReadFile(destination);
+    EXPECT_EQ(CheckFitChain(output), "");
+    fs::remove(tmp / "KORVA0.LOG");
+
+    std::vector<WalkedFile> walked;
+    if (!WalkIntactFit(input, walked)) continue;  // damaged: well-formedness is the promise
+    for (const auto& w : walked) inputMessages += w.definitionOffsets.size() + w.dataMessages;
+    keptMessages += run.FinishedCount();
+    std::string why;
+    if (PredictsIdentity(input, walked, ScannedDefinitions(file), why)) {
+      ++predicted;
+      // The one case the rules allow to differ: a file CRC whose first byte is
+      // the header of a defined local type with 1- or 2-byte data messages.
+      if (output != input) {
+        const bool crcTaken = output.size() > input.size();
+        EXPECT_TRUE(crcTaken) << "intact file changed";
+      } else {
+        ++identical;
+      }
+    } else {
+      std::printf("  %s: not predicted identical (%s)\n", file.filename().c_str(), why.c_str());
+    }
+  }
+  std::printf("corpus: %zu files, %zu predicted identical, %zu came back identical; intact "
+              "files kept %zu of %zu messages\n",
+              files.size(), predicted, identical, keptMessages, inputMessages);
+  EXPECT_GT(predicted, 0u);
+}
+
+}  // namespace
+}  // namespace korva::test
