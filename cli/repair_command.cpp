@@ -77,6 +77,10 @@ FileResult RepairOne(const Options& options, const std::string& source, uint16_t
   }
   const bool reportShown = !options.noReport && (options.json || !options.quiet);
   CollectReport(outcome, reportShown, result);
+  if (result.stopped && result.status == FileStatus::kRecovered) {
+    result.messages.push_back(
+        "stopped by the user; the output holds what was recovered until then");
+  }
   if (result.status == FileStatus::kNothingRecovered && result.errors.empty()) {
     result.errors.push_back(result.stopped ? "stopped by the user; nothing recovered"
                                            : "no FIT data could be recovered");
@@ -84,10 +88,11 @@ FileResult RepairOne(const Options& options, const std::string& source, uint16_t
   return result;
 }
 
-void PrintText(const Options& options, const FileResult& result, bool first) {
+// Prints one file's outcome; returns whether anything went to stdout.
+bool PrintText(const Options& options, const FileResult& result, bool first) {
   for (const std::string& error : result.errors) PrintFileError(result.source, error);
   for (const std::string& message : result.messages) PrintFileError(result.source, message);
-  if (options.quiet || result.status == FileStatus::kSkipped) return;
+  if (options.quiet || result.status == FileStatus::kSkipped) return false;
   std::string text = first ? "" : "\n";
   text += result.source + " -> " + result.destination + "\n";
   for (const std::string& line : result.log) text += line + "\n";
@@ -96,6 +101,7 @@ void PrintText(const Options& options, const FileResult& result, bool first) {
     if (text.back() != '\n') text += '\n';
   }
   PrintResult(text);
+  return true;
 }
 
 std::string Summary(const std::vector<FileResult>& results) {
@@ -113,17 +119,20 @@ int RunRepairCommand(const Options& options, uint16_t langId) {
   InstallStopHandler();
   ProgressBar bar(stderr, !options.quiet && IsTerminal(stderr));
   std::vector<FileResult> results;
+  bool printed = false;
   for (const std::string& source : options.files) {
     results.push_back(RepairOne(options, source, langId, bar));
-    if (!options.json)
-      PrintText(options, results.back(), results.size() == 1);
-    else
-      for (const std::string& error : results.back().errors) PrintFileError(source, error);
+    const FileResult& result = results.back();
+    if (options.json) {
+      for (const std::string& error : result.errors) PrintFileError(source, error);
+    } else if (PrintText(options, result, !printed)) {
+      printed = true;
+    }
   }
   if (options.json)
     PrintResult(RepairDocument(results));
   else
-    PrintResult((options.quiet ? "" : "\n") + Summary(results));
+    PrintResult((printed ? "\n" : "") + Summary(results));
   for (const FileResult& result : results) {
     if (result.status != FileStatus::kRecovered) return 1;
   }

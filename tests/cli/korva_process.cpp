@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,30 +50,48 @@ std::string Slurp(const fs::path& path) {
 
 }  // namespace
 
-KorvaRun RunKorva(const std::vector<std::string>& args, const fs::path& workDir,
-                  const fs::path& tempDir) {
-  // The captured streams live beside tempDir, never inside the folders under test.
-  const fs::path capture = tempDir.parent_path() / (tempDir.filename().string() + ".capture");
-  fs::create_directories(capture);
-  const fs::path outPath = capture / "stdout";
-  const fs::path errPath = capture / "stderr";
+KorvaProcess::KorvaProcess(const std::vector<std::string>& args, const fs::path& workDir,
+                           const fs::path& tempDir)
+    // The captured streams live beside tempDir, never inside the folders under test.
+    : capture_(tempDir.parent_path() / (tempDir.filename().string() + ".capture")) {
+  fs::create_directories(capture_);
   const char* path = std::getenv("PATH");
   const std::vector<std::string> environment = {
       "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "LC_ALL=C.UTF-8",
       "TMPDIR=" + tempDir.string()};
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) ExecChild(args, workDir, capture_ / "stdout", capture_ / "stderr", environment);
+}
 
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) ExecChild(args, workDir, outPath, errPath, environment);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+KorvaProcess::~KorvaProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Wait();
   }
+}
+
+void KorvaProcess::Signal(int signal) const {
+  kill(pid_, signal);
+}
+
+KorvaRun KorvaProcess::Wait() {
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
   KorvaRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = Slurp(outPath);
-  run.err = Slurp(errPath);
-  fs::remove_all(capture);
+  run.out = Slurp(capture_ / "stdout");
+  run.err = Slurp(capture_ / "stderr");
+  std::error_code ignored;
+  fs::remove_all(capture_, ignored);
   return run;
+}
+
+KorvaRun RunKorva(const std::vector<std::string>& args, const fs::path& workDir,
+                  const fs::path& tempDir) {
+  return KorvaProcess(args, workDir, tempDir).Wait();
 }
 
 }  // namespace korva::test

@@ -13,6 +13,24 @@ struct KorvaRun {
   std::string err;
 };
 
+// A korva process started in the background, for tests that signal it.
+class KorvaProcess {
+ public:
+  KorvaProcess(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+               const std::filesystem::path& tempDir);
+  ~KorvaProcess();
+  KorvaProcess(const KorvaProcess&) = delete;
+  KorvaProcess& operator=(const KorvaProcess&) = delete;
+
+  void Signal(int signal) const;
+  // Waits for the end and collects the output; call once.
+  KorvaRun Wait();
+
+ private:
+  int pid_ = -1;
+  std::filesystem::path capture_;
+};
+
 // Runs korva with args in workDir, stdin from /dev/null, a fixed C.UTF-8
 // locale and TMPDIR set to tempDir, so a test can see what the engine leaves
 // in its temporary folder. A run that takes over a minute is killed.

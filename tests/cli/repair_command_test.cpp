@@ -1,6 +1,8 @@
 // End-to-end: the built korva binary repairing fixture files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "tests/cli/korva_process.h"
@@ -82,7 +84,7 @@ TEST_F(KorvaRepairTest, RefusesToWriteOverTheSourceItself) {
   const Bytes damaged = MakeDamagedRide(30);
   Put("run.fit", damaged);
   fs::create_symlink("run.fit", work / "link.fit");
-  for (const std::string& output : {"run.fit", "./run.fit", "link.fit"}) {
+  for (const std::string output : {"run.fit", "./run.fit", "link.fit"}) {
     const KorvaRun run = Run({"repair", "--force", "-o", output, "run.fit"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(
@@ -130,8 +132,11 @@ TEST_F(KorvaRepairTest, JsonIsOneDocumentDescribingEveryFile) {
   EXPECT_EQ(repaired["source"].text, "run \"1\".fit");
   EXPECT_EQ(repaired["destination"].text, "run \"1\"_fixed.fit");
   EXPECT_EQ(repaired["result"].text, "recovered");
-  EXPECT_GT(repaired["count"].number, 50);
-  EXPECT_FALSE(repaired["log"].items.empty());
+  // The count is MSG_FINISHED's, the same the engine's last log line tells.
+  const std::string count = std::to_string(static_cast<int>(repaired["count"].number));
+  EXPECT_GT(repaired["count"].number, 10);
+  ASSERT_FALSE(repaired["log"].items.empty());
+  EXPECT_TRUE(Contains(repaired["log"].items.back().text, count + ".")) << run.out;
   EXPECT_TRUE(Contains(repaired["report"].text, "Message 0 (0) - File ID")) << run.out;
 
   const JsonValue& missing = doc["files"][1];
@@ -143,6 +148,40 @@ TEST_F(KorvaRepairTest, JsonIsOneDocumentDescribingEveryFile) {
   EXPECT_EQ(doc["files"].items.size(), 3u);
   EXPECT_EQ(doc["summary"]["files"].number, 3);
   EXPECT_EQ(doc["summary"]["recovered"].number, 1);
+  ExpectTemporaryFolderEmpty();
+}
+
+// Pseudo-random bytes: nothing a scanner could take for FIT structures quickly.
+Bytes Noise(size_t size) {
+  Bytes bytes(size);
+  uint32_t state = 2463534242u;
+  for (uint8_t& b : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    b = static_cast<uint8_t>(state);
+  }
+  return bytes;
+}
+
+TEST_F(KorvaRepairTest, CtrlCStopsTheRepairCleanlyAndSkipsTheRest) {
+  // A ride behind a long stretch of noise: a scan that ignored the stop
+  // request would reach it and recover it.
+  Bytes big = Noise(64u << 20);
+  const Bytes ride = MakeRide(50);
+  big.insert(big.end(), ride.begin(), ride.end());
+  Put("big.fit", big);
+  Put("next.fit", MakeRide(5));
+  KorvaProcess korva({"repair", "big.fit", "next.fit"}, work.path(), temp.path());
+  // The engine's temporary file shows that the scan has begun.
+  for (int i = 0; i < 10000 && fs::is_empty(temp.path()); ++i) usleep(1000);
+  korva.Signal(SIGINT);
+  const KorvaRun run = korva.Wait();
+  EXPECT_EQ(run.exitCode, 1) << "a clean stop, not death by signal";
+  EXPECT_TRUE(Contains(run.err, "korva: next.fit: not repaired: stopped by the user")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "korva: big.fit: stopped by the user")) << run.err;
+  EXPECT_FALSE(fs::exists(work / "next_fixed.fit"));
+  EXPECT_TRUE(run.out.ends_with("0 of 2 files repaired.\n")) << run.out;
   ExpectTemporaryFolderEmpty();
 }
 
