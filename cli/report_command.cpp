@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "cli/console.h"
 #include "engine/report.h"
@@ -36,7 +38,20 @@ int RunReportCommand(const std::string& path) {
     PrintFileError(path, std::strerror(EISDIR));
     return 1;
   }
-  const int status = WriteReport(fit.get(), stdout, "\n");
+  // Written to memory first: the report's last line has no line end of its own.
+  char* buffer = nullptr;
+  size_t size = 0;
+  FilePtr memory(open_memstream(&buffer, &size), std::fclose);
+  if (!memory) {
+    PrintFileError(path, std::strerror(errno));
+    return 1;
+  }
+  const int status = WriteReport(fit.get(), memory.get(), "\n");
+  memory.reset();  // closing sets buffer and size
+  std::string report(buffer, size);
+  std::free(buffer);
+  if (!report.empty() && report.back() != '\n') report += '\n';
+  PrintResult(report);
   if (std::ferror(fit.get())) {
     PrintFileError(path, "read error; the report stops there");
     return 1;

@@ -51,14 +51,15 @@ std::string Slurp(const fs::path& path) {
 }  // namespace
 
 KorvaProcess::KorvaProcess(const std::vector<std::string>& args, const fs::path& workDir,
-                           const fs::path& tempDir)
+                           const fs::path& tempDir, const std::vector<std::string>& locale)
     // The captured streams live beside tempDir, never inside the folders under test.
     : capture_(tempDir.parent_path() / (tempDir.filename().string() + ".capture")) {
   fs::create_directories(capture_);
   const char* path = std::getenv("PATH");
-  const std::vector<std::string> environment = {
-      "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "LC_ALL=C.UTF-8",
-      "TMPDIR=" + tempDir.string()};
+  std::vector<std::string> environment = {"PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                                          "TMPDIR=" + tempDir.string()};
+  if (locale.empty()) environment.push_back("LC_ALL=C.UTF-8");
+  environment.insert(environment.end(), locale.begin(), locale.end());
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) ExecChild(args, workDir, capture_ / "stdout", capture_ / "stderr", environment);
@@ -90,8 +91,8 @@ KorvaRun KorvaProcess::Wait() {
 }
 
 KorvaRun RunKorva(const std::vector<std::string>& args, const fs::path& workDir,
-                  const fs::path& tempDir) {
-  return KorvaProcess(args, workDir, tempDir).Wait();
+                  const fs::path& tempDir, const std::vector<std::string>& locale) {
+  return KorvaProcess(args, workDir, tempDir, locale).Wait();
 }
 
 }  // namespace korva::test

@@ -16,8 +16,9 @@ struct KorvaRun {
 // A korva process started in the background, for tests that signal it.
 class KorvaProcess {
  public:
+  // locale: "NAME=value" entries that replace the default LC_ALL=C.UTF-8.
   KorvaProcess(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-               const std::filesystem::path& tempDir);
+               const std::filesystem::path& tempDir, const std::vector<std::string>& locale = {});
   ~KorvaProcess();
   KorvaProcess(const KorvaProcess&) = delete;
   KorvaProcess& operator=(const KorvaProcess&) = delete;
@@ -35,6 +36,7 @@ class KorvaProcess {
 // locale and TMPDIR set to tempDir, so a test can see what the engine leaves
 // in its temporary folder. A run that takes over a minute is killed.
 KorvaRun RunKorva(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                  const std::filesystem::path& tempDir);
+                  const std::filesystem::path& tempDir,
+                  const std::vector<std::string>& locale = {});
 
 }  // namespace korva::test

@@ -104,6 +104,24 @@ TEST_F(KorvaRepairTest, NamesAMissingFileWithTheEnginesReason) {
   ExpectTemporaryFolderEmpty();
 }
 
+TEST_F(KorvaRepairTest, EngineMessagesFollowLangOrElseTheLocale) {
+  const auto errorLine = [&](const std::vector<std::string>& args,
+                             const std::vector<std::string>& locale) {
+    const KorvaRun run = RunKorva(args, work.path(), temp.path(), locale);
+    EXPECT_EQ(run.exitCode, 1);
+    return run.err.substr(0, run.err.find('\n'));
+  };
+  const std::string english = errorLine({"repair", "gone.fit"}, {});
+  const std::string german = errorLine({"repair", "--lang", "de", "gone.fit"}, {});
+  EXPECT_NE(german, english);
+  EXPECT_TRUE(german.starts_with("korva: gone.fit: ")) << german;
+  EXPECT_EQ(errorLine({"repair", "--lang=0x0407", "gone.fit"}, {}), german);
+  EXPECT_EQ(errorLine({"repair", "--lang", "1031", "gone.fit"}, {}), german);
+  EXPECT_EQ(errorLine({"repair", "gone.fit"}, {"LANG=de_DE.UTF-8"}), german);
+  EXPECT_EQ(errorLine({"repair", "gone.fit"}, {"LC_ALL=en_US.UTF-8", "LANG=de_DE.UTF-8"}), english);
+  EXPECT_EQ(errorLine({"repair", "--lang", "en", "gone.fit"}, {"LANG=de_DE.UTF-8"}), english);
+}
+
 TEST_F(KorvaRepairTest, KeepsGoingPastFailuresAndSumsUp) {
   Put("one.fit", MakeRide(10));
   Put("noise.fit", Bytes(3000, 0xA5));

@@ -24,6 +24,7 @@ TEST_F(KorvaReportTest, PrintsTheReportOfAGoodFileWithoutWritingAnything) {
   EXPECT_TRUE(run.out.starts_with("Message 0 (0) - File ID: type=4")) << run.out;
   EXPECT_NE(run.out.find("Message 3 (20) - "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_TRUE(run.out.ends_with("\n")) << "the last line is ended too";
   EXPECT_FALSE(std::filesystem::exists(work / "ride_fixed.fit"));
 }
 
