@@ -239,10 +239,9 @@ TEST_F(DecoderTest, StringsCutInsideACharacterEndBeforeIt) {
     Bytes text;
     Bytes expected;  // first bytes of the product name (file_id field 8, 20 bytes)
   };
-  Bytes longText(19, 'a');
-  longText.insert(longText.end(), {0xC3, 0xA9, 'b', 'c'});  // cut by the 20-byte profile size
-  Bytes longExpected(19, 'a');
-  longExpected.push_back(0);
+  // Cut by the 20-byte profile size inside the two-byte character.
+  const Bytes longText = Join({Bytes(19, 'a'), {0xC3, 0xA9, 'b', 'c'}});
+  const Bytes longExpected = Join({Bytes(19, 'a'), {0}});
   const Case cases[] = {
       {{0x61, 0x62, 0x63, 0xC3}, {0x61, 0x62, 0x63, 0x00}},
       {{0x61, 0xC3, 0xA9, 0x62}, {0x61, 0xC3, 0xA9, 0x62}},
