@@ -235,7 +235,7 @@ uint16_t LangIdFromLocaleName(std::string_view locale) {
   // "C" and "POSIX" (with or without a codeset) fail the two-letter check.
   LocaleParts parts;
   if (!SplitLocale(locale, parts)) return 0;
-  // Most specific first; a modifier that changes nothing (e.g. @euro) falls
+  // Narrowest match first; a modifier that changes nothing (e.g. @euro) falls
   // through to the row without one.
   const std::string_view lang = parts.language;
   const std::string_view terr = parts.territory;

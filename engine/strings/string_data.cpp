@@ -47,7 +47,7 @@ constexpr std::array<LanguageTexts, kLanguageCount> kLanguageTexts = {{
       u"Error 1: No es pot obrir el fitxer que s'ha de reparar. %s",
       u"Error 2: Error general. %s",
       u"Error 3: Error desconegut en %s.",
-      u"Infracció de compartició en obrir el fitxer d'origen '%s'.\nTanqueu qualsevol altra aplicació que estigui accedint al fitxer i torneu-ho a provar.\nSi encara no funciona, feu una còpia del fitxer d'origen i repareu la còpia.",
+      u"Infracció d'ús compartit en obrir el fitxer d'origen '%s'.\nTanqueu qualsevol altra aplicació que estigui accedint al fitxer i torneu-ho a provar.\nSi encara no funciona, feu una còpia del fitxer d'origen i repareu la còpia.",
       u"tot el procés de recuperació"}},
     {0x0404,  // Chinese (Traditional, Taiwan)
      {u"正在分析來源檔案...",
@@ -119,7 +119,7 @@ constexpr std::array<LanguageTexts, kLanguageCount> kLanguageTexts = {{
       u"שגיאה 1: לא ניתן לפתוח את הקובץ שיש לתקן. %s",
       u"שגיאה 2: שגיאה כללית. %s",
       u"שגיאה 3: שגיאה לא ידועה במהלך %s.",
-      u"הפרת שיתוף בעת פתיחת קובץ המקור '%s'.\nסגור את כל היישומים האחרים שניגשים לקובץ ונסה שוב.\nאם עדיין לא ניתן, צור עותק של קובץ המקור ותקן את העותק במקומו.",
+      u"הפרת שיתוף בעת פתיחת קובץ המקור '%s'.\nסגור את כל היישומים האחרים שניגשים לקובץ ונסה שוב.\nאם הבעיה נמשכת, צור עותק של קובץ המקור ותקן את העותק במקומו.",
       u"תהליך השחזור כולו"}},
     {0x040E,  // Hungarian
      {u"A forrásfájl elemzése ...",
