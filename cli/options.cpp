@@ -7,35 +7,35 @@ namespace {
 
 enum class OptionId { kOutput, kLang, kQuiet, kJson, kForce, kNoReport, kHelp, kVersion };
 
-struct OptionSpec {
+struct OptionInfo {
   OptionId id;
   std::string_view longName;
   char shortName;  // 0 when the option has no short form
   bool takesValue;
 };
 
-constexpr OptionSpec kOptionTable[] = {
+constexpr OptionInfo kOptionTable[] = {
     {OptionId::kOutput, "output", 'o', true}, {OptionId::kLang, "lang", 0, true},
     {OptionId::kQuiet, "quiet", 'q', false},  {OptionId::kJson, "json", 0, false},
     {OptionId::kForce, "force", 'f', false},  {OptionId::kNoReport, "no-report", 0, false},
     {OptionId::kHelp, "help", 'h', false},    {OptionId::kVersion, "version", 0, false},
 };
 
-const OptionSpec* FindShort(char name) {
-  for (const OptionSpec& spec : kOptionTable) {
-    if (spec.shortName != 0 && spec.shortName == name) return &spec;
+const OptionInfo* FindShort(char name) {
+  for (const OptionInfo& option : kOptionTable) {
+    if (option.shortName != 0 && option.shortName == name) return &option;
   }
   return nullptr;
 }
 
 // An exact name wins; otherwise a prefix must match exactly one option.
-const OptionSpec* FindLong(std::string_view name, std::string& error) {
-  const OptionSpec* found = nullptr;
+const OptionInfo* FindLong(std::string_view name, std::string& error) {
+  const OptionInfo* found = nullptr;
   int prefixMatches = 0;
-  for (const OptionSpec& spec : kOptionTable) {
-    if (spec.longName == name) return &spec;
-    if (!name.empty() && spec.longName.starts_with(name)) {
-      found = &spec;
+  for (const OptionInfo& option : kOptionTable) {
+    if (option.longName == name) return &option;
+    if (!name.empty() && option.longName.starts_with(name)) {
+      found = &option;
       ++prefixMatches;
     }
   }
@@ -57,9 +57,9 @@ struct RawCommandLine {
   }
 };
 
-void Apply(const OptionSpec& spec, const std::string& value, RawCommandLine& raw) {
-  raw.seen.push_back(spec.id);
-  switch (spec.id) {
+void Apply(const OptionInfo& option, const std::string& value, RawCommandLine& raw) {
+  raw.seen.push_back(option.id);
+  switch (option.id) {
     case OptionId::kOutput:
       raw.values.output = value;
       break;
@@ -99,53 +99,53 @@ size_t ScanLong(std::span<const std::string> args, size_t i, RawCommandLine& raw
   const size_t eq = body.find('=');
   const std::string_view name = body.substr(0, eq);
   std::string error;
-  const OptionSpec* spec = FindLong(name, error);
-  if (spec == nullptr) {
+  const OptionInfo* option = FindLong(name, error);
+  if (option == nullptr) {
     raw.Note(error);
     return i;
   }
-  const std::string shown = "--" + std::string(spec->longName);
-  if (!spec->takesValue) {
+  const std::string shown = "--" + std::string(option->longName);
+  if (!option->takesValue) {
     if (eq != std::string_view::npos)
       raw.Note("option '" + shown + "' doesn't allow an argument");
     else
-      Apply(*spec, {}, raw);
+      Apply(*option, {}, raw);
     return i;
   }
   if (eq != std::string_view::npos) {
-    Apply(*spec, std::string(body.substr(eq + 1)), raw);
+    Apply(*option, std::string(body.substr(eq + 1)), raw);
     return i;
   }
   if (i + 1 >= args.size()) {
     raw.Note("option '" + shown + "' requires an argument");
     return i;
   }
-  Apply(*spec, args[i + 1], raw);
+  Apply(*option, args[i + 1], raw);
   return i + 1;
 }
 
 size_t ScanShortCluster(std::span<const std::string> args, size_t i, RawCommandLine& raw) {
   const std::string& arg = args[i];
   for (size_t pos = 1; pos < arg.size(); ++pos) {
-    const OptionSpec* spec = FindShort(arg[pos]);
-    if (spec == nullptr) {
+    const OptionInfo* option = FindShort(arg[pos]);
+    if (option == nullptr) {
       raw.Note(std::string("invalid option -- '") + arg[pos] + "'");
       return i;
     }
-    if (!spec->takesValue) {
-      Apply(*spec, {}, raw);
+    if (!option->takesValue) {
+      Apply(*option, {}, raw);
       continue;
     }
     // The rest of the cluster is the value ("-oOUT"), else the next argument.
     if (pos + 1 < arg.size()) {
-      Apply(*spec, arg.substr(pos + 1), raw);
+      Apply(*option, arg.substr(pos + 1), raw);
       return i;
     }
     if (i + 1 >= args.size()) {
-      raw.Note(std::string("option requires an argument -- '") + spec->shortName + "'");
+      raw.Note(std::string("option requires an argument -- '") + option->shortName + "'");
       return i;
     }
-    Apply(*spec, args[i + 1], raw);
+    Apply(*option, args[i + 1], raw);
     return i + 1;
   }
   return i;
@@ -176,8 +176,8 @@ ParseResult Fail(std::string error) {
 }
 
 std::string OptionName(OptionId id) {
-  for (const OptionSpec& spec : kOptionTable) {
-    if (spec.id == id) return "--" + std::string(spec.longName);
+  for (const OptionInfo& option : kOptionTable) {
+    if (option.id == id) return "--" + std::string(option.longName);
   }
   return {};
 }
