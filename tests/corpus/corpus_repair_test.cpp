@@ -39,10 +39,13 @@ std::vector<size_t> ScannedDefinitions(const fs::path& path) {
 bool PredictsIdentity(const Bytes& in, const std::vector<WalkedFile>& files,
                       const std::vector<size_t>& scanned, std::string& why) {
   std::vector<size_t> real;
-  for (const auto& f : files) real.insert(real.end(), f.definitionOffsets.begin(), f.definitionOffsets.end());
+  for (const auto& f : files)
+    real.insert(real.end(), f.definitionOffsets.begin(), f.definitionOffsets.end());
   if (real != scanned) {
-    why = std::to_string(scanned.size() - std::min(scanned.size(), real.size())) +
-          " definition-shaped sequences inside data";
+    // Definition-shaped bytes inside data add entries; definitions the rules
+    // reject (zero fields, for one) are missing.
+    why = "the scan takes " + std::to_string(scanned.size()) + " definitions, the file has " +
+          std::to_string(real.size());
     return false;
   }
   for (const auto& f : files) {
@@ -53,6 +56,13 @@ bool PredictsIdentity(const Bytes& in, const std::vector<WalkedFile>& files,
     }
     if (in[at] != 12 && in[at] != 14) {
       why = "header size " + std::to_string(in[at]);
+      return false;
+    }
+    const size_t end =
+        at + in[at] +
+        (in[at + 4] | in[at + 5] << 8 | in[at + 6] << 16 | static_cast<size_t>(in[at + 7]) << 24);
+    if (Crc16(in.data() + at, end + 2 - at) != 0) {
+      why = "stored file CRC is wrong";
       return false;
     }
     if ((in[at + 1] & 0xF0) > 0x20) {
@@ -66,8 +76,8 @@ bool PredictsIdentity(const Bytes& in, const std::vector<WalkedFile>& files,
 TEST(Corpus, EveryFileRepairsToAWellFormedFile) {
   const auto files = CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus beside the checkout (../shared/corpus): skipped";
-  TemporaryDirectory out, tmp;
-  setenv("TMPDIR", tmp.path().c_str(), 1);
+  TemporaryDirectory out;
+  ScopedTempDirEnv tmp;
 
   size_t identical = 0, predicted = 0, inputMessages = 0, keptMessages = 0;
   for (const fs::path& file : files) {
@@ -104,9 +114,10 @@ TEST(Corpus, EveryFileRepairsToAWellFormedFile) {
       std::printf("  %s: not predicted identical (%s)\n", file.filename().c_str(), why.c_str());
     }
   }
-  std::printf("corpus: %zu files, %zu predicted identical, %zu came back identical; intact "
-              "files kept %zu of %zu messages\n",
-              files.size(), predicted, identical, keptMessages, inputMessages);
+  std::printf(
+      "corpus: %zu files, %zu predicted identical, %zu came back identical; intact "
+      "files kept %zu of %zu messages\n",
+      files.size(), predicted, identical, keptMessages, inputMessages);
   EXPECT_GT(predicted, 0u);
 }
 

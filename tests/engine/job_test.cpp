@@ -37,12 +37,11 @@ std::vector<std::string> Names(const fs::path& dir) {
 class JobTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TMPDIR", tmp_.path().c_str(), 1);
     source_ = dir_ / "ride.fit";
     destination_ = dir_ / "ride_fixed.fit";
   }
   TemporaryDirectory dir_;
-  TemporaryDirectory tmp_;
+  ScopedTempDirEnv tmp_;
   fs::path source_, destination_;
 };
 

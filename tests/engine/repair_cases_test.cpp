@@ -37,22 +37,26 @@ struct RepairCase {
   uint32_t count;
 };
 
+void PrintTo(const RepairCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::vector<RepairCase> Cases() {
   std::vector<RepairCase> cases;
   {
     FitBuilder fit;
     Activity(fit);
-    cases.push_back({"intact 14-byte header", fit.Build(), fit.Build(), 5});
+    cases.push_back({"intact 14-byte header", fit.Build(), fit.Build(), 6});
   }
   {
     FitBuilder fit(12, 0x10, 1234);
     Activity(fit);
-    cases.push_back({"intact 12-byte header", fit.Build(), fit.Build(), 5});
+    cases.push_back({"intact 12-byte header", fit.Build(), fit.Build(), 6});
   }
   {
     FitBuilder fit;
     Activity(fit);
-    cases.push_back({"header CRC not computed is filled in", fit.Build(false), fit.Build(), 5});
+    cases.push_back({"header CRC not computed is filled in", fit.Build(false), fit.Build(), 6});
   }
   {
     FitBuilder whole;
@@ -61,7 +65,7 @@ std::vector<RepairCase> Cases() {
     input.resize(input.size() - 2 - 3);  // CRC gone, last record cut
     FitBuilder kept;
     Activity(kept, 2);
-    cases.push_back({"truncated inside the last message", input, kept.Build(), 4});
+    cases.push_back({"truncated inside the last message", input, kept.Build(), 5});
   }
   {
     FitBuilder damaged;
@@ -86,7 +90,7 @@ std::vector<RepairCase> Cases() {
     input[9] = 'X';  // signature lost
     FitBuilder own(14, 0x20, 21141);
     Activity(own);
-    cases.push_back({"lost header gets the repair's own", input, own.Build(), 5});
+    cases.push_back({"lost header gets the repair's own", input, own.Build(), 6});
   }
   {
     FitBuilder fit(12, 0x10, 777);
@@ -95,29 +99,29 @@ std::vector<RepairCase> Cases() {
     input[0] = 0x40;  // size byte damaged, signature intact
     FitBuilder expected(14, 0x10, 777);
     Activity(expected);
-    cases.push_back({"damaged header size byte", input, expected.Build(), 5});
+    cases.push_back({"damaged header size byte", input, expected.Build(), 6});
   }
   {
     FitBuilder fit(14, 0x35, 2000);  // major version 3 cannot be right
     Activity(fit);
     FitBuilder expected(14, 0x20, 2000);
     Activity(expected);
-    cases.push_back({"protocol major above 2 becomes 2.0", fit.Build(), expected.Build(), 5});
+    cases.push_back({"protocol major above 2 becomes 2.0", fit.Build(), expected.Build(), 6});
   }
   {
     FitBuilder a, b(12);
     Activity(a, 2);
     Activity(b, 4);
     cases.push_back(
-        {"two chained files", Chain(a.Build(), b.Build()), Chain(a.Build(), b.Build()), 10});
+        {"two chained files", Chain(a.Build(), b.Build()), Chain(a.Build(), b.Build()), 12});
   }
   {
     FitBuilder first, second;
     Activity(first, 1);
     second.Data(1, Join({U32(5), {5}}));  // uses a definition of the first file only
-    second.Definition(0, 0, {{0, 1, 0x00}}).Data(0, {7});
+    second.Definition(0, 0, {{0, 1, 0x00}, {1, 1, 0x02}}).Data(0, {7, 8});
     FitBuilder secondKept;
-    secondKept.Definition(0, 0, {{0, 1, 0x00}}).Data(0, {7});
+    secondKept.Definition(0, 0, {{0, 1, 0x00}, {1, 1, 0x02}}).Data(0, {7, 8});
     cases.push_back({"definitions do not carry into the next file",
                      Chain(first.Build(), second.Build()), Chain(first.Build(), secondKept.Build()),
                      6});
@@ -155,9 +159,8 @@ std::vector<RepairCase> Cases() {
 
 class RepairCases : public ::testing::TestWithParam<RepairCase> {
  protected:
-  void SetUp() override { setenv("TMPDIR", tmp_.path().c_str(), 1); }
   TemporaryDirectory dir_;
-  TemporaryDirectory tmp_;
+  ScopedTempDirEnv tmp_;
 };
 
 TEST_P(RepairCases, OutputIsExactlyWhatTheRulesKeep) {
@@ -179,18 +182,19 @@ TEST_P(RepairCases, OutputIsExactlyWhatTheRulesKeep) {
   EXPECT_EQ(ReadFile(dir_ / "in.fit"), c.input) << "the source must never change";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RepairCases, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Fixtures, RepairCases, ::testing::ValuesIn(Cases()),
+                         [](const auto& testInfo) {
+                           std::string name = testInfo.param.name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 class CountLines : public ::testing::TestWithParam<std::pair<int, std::vector<std::string>>> {};
 
 TEST_P(CountLines, OneLinePerHundredAndTheRest) {
-  TemporaryDirectory dir, tmp;
-  setenv("TMPDIR", tmp.path().c_str(), 1);
+  TemporaryDirectory dir;
+  ScopedTempDirEnv tmp;
   FitBuilder fit;
   fit.Definition(0, 20, {{3, 1, 0x02}});
   for (int i = 0; i < GetParam().first; ++i) fit.Data(0, {static_cast<uint8_t>(i)});

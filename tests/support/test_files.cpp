@@ -22,6 +22,18 @@ TemporaryDirectory::~TemporaryDirectory() {
   fs::remove_all(path_, ec);
 }
 
+ScopedTempDirEnv::ScopedTempDirEnv() {
+  if (const char* value = std::getenv("TMPDIR")) saved_ = value;
+  setenv("TMPDIR", dir_.path().c_str(), 1);
+}
+
+ScopedTempDirEnv::~ScopedTempDirEnv() {
+  if (saved_)
+    setenv("TMPDIR", saved_->c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+}
+
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -23,6 +23,20 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
+// A fresh temporary folder that the engine uses as $TMPDIR while this lives;
+// the previous value comes back afterwards.
+class ScopedTempDirEnv {
+ public:
+  ScopedTempDirEnv();
+  ~ScopedTempDirEnv();
+  const std::filesystem::path& path() const { return dir_.path(); }
+  std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+
+ private:
+  std::optional<std::string> saved_;
+  TemporaryDirectory dir_;
+};
+
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 
