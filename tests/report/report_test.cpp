@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -188,16 +189,35 @@ TEST(ContentReport, ClosingTextFollowsTheFinalStatus) {
   }
 }
 
+// Selects a locale whose decimal separator is a comma, compiling one into
+// `dir` when none is installed; false when that is not possible.
+bool UseDecimalCommaLocale(const std::filesystem::path& dir) {
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
+  const std::string command =
+      "localedef -i de_DE -f UTF-8 -c '" + (dir / "de_DE.UTF-8").string() + "' > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", dir.c_str(), 1);
+  const bool ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  return ok;
+}
+
 TEST(ContentReport, NumbersIgnoreTheProcessLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  test::TemporaryDirectory dir;
+  if (!UseDecimalCommaLocale(dir.path())) {
+    GTEST_SKIP() << "no locale with a decimal comma is installed or can be compiled";
   }
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 70.5);
   FitBuilder b;
   b.Definition(0, 3, {{4, 2, kU16}}).Data(0, U16(705));
+  RecordWithSpeedDistance(b, 1, SpeedDistance(250, 40));
   const std::string text = Report(b.Build(), "\n").text;
   std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_STREQ(probe, "70,5") << "the locale in force should use a decimal comma";
   EXPECT_NE(text.find("weight=70.5kg"), std::string::npos) << text;
+  EXPECT_NE(text.find("speed = 2.50m/s, distance = 2.500m"), std::string::npos) << text;
 }
 
 // Collects what the engine tells its caller.
