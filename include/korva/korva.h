@@ -54,7 +54,11 @@ typedef struct RepairParamBlock {
 
 /* XORs every byte of the block with KORVA_BLOCK_MASK (masking and unmasking alike). */
 static inline void KorvaMaskBlock(RepairParamBlock* block) {
+#ifdef __cplusplus
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(block);
+#else
   unsigned char* bytes = (unsigned char*)block;
+#endif
   for (size_t i = 0; i < sizeof(RepairParamBlock); ++i) bytes[i] ^= KORVA_BLOCK_MASK;
 }
 

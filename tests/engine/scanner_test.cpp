@@ -43,6 +43,13 @@ class ScannerTest : public ::testing::Test {
   Recorder recorder_;
 };
 
+// Segment entries are packed: their fields are copied before gtest binds them
+// to references.
+template <typename T>
+T Value(T v) {
+  return v;
+}
+
 FitBuilder SmallActivity(uint8_t headerSize = 14) {
   FitBuilder fit(headerSize);
   fit.Definition(0, 0, {{0, 1, 0x00}, {4, 4, 0x86}})
@@ -57,13 +64,13 @@ TEST_F(ScannerTest, IntactFileGivesHeaderThenItsDefinitions) {
   const Bytes bytes = SmallActivity().Build();
   const auto segments = Scan(bytes);
   ASSERT_EQ(segments.size(), 3u);
-  EXPECT_EQ(segments[0].kind, SEG_FILE_HEADER);
-  EXPECT_EQ(segments[0].offset, 0u);
-  EXPECT_EQ(segments[1].kind, SEG_DEFINITION);
-  EXPECT_EQ(segments[1].offset, 14u);
-  EXPECT_EQ(segments[1].definition.definitionLength, 12u);
-  EXPECT_EQ(segments[1].definition.dataLength, 6u);
-  EXPECT_EQ(segments[2].definition.recordHeader, 0x41);
+  EXPECT_EQ(Value(segments[0].kind), SEG_FILE_HEADER);
+  EXPECT_EQ(Value(segments[0].offset), 0u);
+  EXPECT_EQ(Value(segments[1].kind), SEG_DEFINITION);
+  EXPECT_EQ(Value(segments[1].offset), 14u);
+  EXPECT_EQ(Value(segments[1].definition.definitionLength), 12u);
+  EXPECT_EQ(Value(segments[1].definition.dataLength), 6u);
+  EXPECT_EQ(Value(segments[2].definition.recordHeader), 0x41);
   EXPECT_EQ(recorder_.progress.back(), 100u);
 }
 
@@ -72,10 +79,10 @@ TEST_F(ScannerTest, LostHeaderGetsTheRepairsOwnHeaderInFront) {
   bytes[9] = 'X';  // signature destroyed
   const auto segments = Scan(bytes);
   ASSERT_GE(segments.size(), 2u);
-  EXPECT_EQ(segments[0].kind, SEG_FILE_HEADER);
-  EXPECT_EQ(segments[0].offset, 0u);
+  EXPECT_EQ(Value(segments[0].kind), SEG_FILE_HEADER);
+  EXPECT_EQ(Value(segments[0].offset), 0u);
   EXPECT_EQ(Bytes(segments[0].header, segments[0].header + 4), (Bytes{14, 0x20, 0x95, 0x52}));
-  EXPECT_EQ(segments[1].kind, SEG_DEFINITION);
+  EXPECT_EQ(Value(segments[1].kind), SEG_DEFINITION);
 }
 
 TEST_F(ScannerTest, OddHeaderSizeIsRecordedAs14AndChainsGiveOneHeaderEach) {
@@ -87,7 +94,7 @@ TEST_F(ScannerTest, OddHeaderSizeIsRecordedAs14AndChainsGiveOneHeaderEach) {
   const auto segments = Scan(both);
   std::vector<uint64_t> headers;
   for (const auto& s : segments)
-    if (s.kind == SEG_FILE_HEADER) headers.push_back(s.offset);
+    if (s.kind == SEG_FILE_HEADER) headers.push_back(Value(s.offset));
   EXPECT_EQ(headers, (std::vector<uint64_t>{0, first.size()}));
   EXPECT_EQ(segments[0].header[0], 14);
 }
