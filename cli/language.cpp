@@ -22,6 +22,16 @@ std::optional<uint16_t> ParseNumber(std::string_view text) {
   return static_cast<uint16_t>(value);
 }
 
+// The engine matches whole language ids only, so a regional variant it does
+// not carry (de_AT, en_GB, ga_IE) is sent as the carried variant of the same
+// language; an Austrian user reads German, not English.
+uint16_t CarriedVariant(uint16_t id) {
+  if (FindEngineString(id, kStrAnalyzing)) return id;
+  for (uint16_t carried : EngineLanguages())
+    if ((carried & 0x3FF) == (id & 0x3FF)) return carried;
+  return id;
+}
+
 }  // namespace
 
 std::optional<uint16_t> ParseLanguageArgument(std::string_view text) {
@@ -33,7 +43,7 @@ std::optional<uint16_t> ParseLanguageArgument(std::string_view text) {
   }
   const uint16_t id = LangIdFromLocaleName(locale);
   if (id == 0) return std::nullopt;
-  return id;
+  return CarriedVariant(id);
 }
 
 uint16_t LanguageFromEnvironment(const EnvironmentLookup& getenv) {
@@ -42,7 +52,7 @@ uint16_t LanguageFromEnvironment(const EnvironmentLookup& getenv) {
     if (value == nullptr || *value == '\0') continue;
     // The first variable that is set decides, even when it says "C".
     const uint16_t id = LangIdFromLocaleName(value);
-    return id != 0 ? id : kLangEnglishUS;
+    return id != 0 ? CarriedVariant(id) : kLangEnglishUS;
   }
   return kLangEnglishUS;
 }
