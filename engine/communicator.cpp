@@ -2,16 +2,12 @@
 
 namespace korva {
 
-void CCommunicator::ReportProgress(uint8_t percent) {
-  if (percent != lastPercent_ && callback_) {
+void CCommunicator::SendProgress(uint8_t percent) {
+  lastPercent_ = percent;
+  if (callback_) {
     uint8_t value = percent;
     callback_(MSG_PROGRESS, reinterpret_cast<uintptr_t>(&value), userData_);
   }
-  lastPercent_ = percent;
-}
-
-bool CCommunicator::ShouldStop() {
-  return callback_ && callback_(MSG_QUERY_STOP, 0, userData_) != 0;
 }
 
 void CCommunicator::SendText(int32_t msg, const std::u16string& text) {

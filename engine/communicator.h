@@ -15,9 +15,13 @@ class CCommunicator {
   virtual ~CCommunicator() = default;
 
   // Sends MSG_PROGRESS only when percent differs from the last value sent.
-  void ReportProgress(uint8_t percent);
+  // Inline: the scanner reports at every byte offset, and almost every
+  // report repeats the last value.
+  void ReportProgress(uint8_t percent) {
+    if (percent != lastPercent_) SendProgress(percent);
+  }
   // Asks MSG_QUERY_STOP; without a callback the engine never stops early.
-  bool ShouldStop();
+  bool ShouldStop() { return callback_ && callback_(MSG_QUERY_STOP, 0, userData_) != 0; }
   // Sends a text message; MSG_LOG_LINE additionally needs the log-lines flag.
   void SendText(int32_t msg, const std::u16string& text);
   // Sends any message with a raw wparam (no flag check).
@@ -29,6 +33,8 @@ class CCommunicator {
   uint8_t LastPercent() const { return lastPercent_; }
 
  private:
+  void SendProgress(uint8_t percent);
+
   RepairCallback callback_;
   uintptr_t userData_;
   uint8_t lastPercent_ = 255;  // so the first report is always sent

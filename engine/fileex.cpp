@@ -39,8 +39,7 @@ uint64_t CFileEx::Seek(int64_t offset, SeekOrigin origin) {
   uint64_t target = position_;
   switch (origin) {
     case SeekOrigin::kBegin:
-      target = static_cast<uint64_t>(offset);
-      break;
+      return SeekTo(static_cast<uint64_t>(offset));
     case SeekOrigin::kCurrent:
       target = position_ + static_cast<uint64_t>(offset);
       break;
@@ -48,9 +47,7 @@ uint64_t CFileEx::Seek(int64_t offset, SeekOrigin origin) {
       target = GetLength() + static_cast<uint64_t>(offset);
       break;
   }
-  if (target != position_) atEnd_ = false;
-  position_ = target;
-  return position_;
+  return SeekTo(target);
 }
 
 size_t CFileEx::ReadSlow(void* buffer, size_t count) {

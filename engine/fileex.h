@@ -35,6 +35,12 @@ class CFileEx : public platform::PlatformFile {
     return ReadSlow(buffer, count);
   }
   uint64_t Seek(int64_t offset, SeekOrigin origin);
+  // Seek from the start, the scanner's and writer's only kind, kept inline.
+  uint64_t SeekTo(uint64_t position) {
+    if (position != position_) atEnd_ = false;
+    position_ = position;
+    return position_;
+  }
   uint64_t GetPosition() const { return position_; }
   bool IsAtEnd() const { return atEnd_; }
   uint32_t SectorSize() const { return sectorSize_; }

@@ -3,22 +3,13 @@
 #include <cstring>
 
 #include "engine/fitrules.h"
+#include "engine/progress.h"
 
 namespace korva {
 
-namespace {
-
-// Truncated toward zero, low 8 bits kept: the percentage as progress reports it.
-uint8_t PercentOf(uint64_t position, uint64_t total) {
-  return static_cast<uint8_t>(
-      static_cast<uint64_t>(static_cast<double>(position) * 100.0 / static_cast<double>(total)));
-}
-
-}  // namespace
-
 DefinitionCheck CheckDefinitionAt(CFITFile5& session, CFileEx& source, uint64_t offset) {
   DefinitionCheck result;
-  source.Seek(static_cast<int64_t>(offset), SeekOrigin::kBegin);
+  source.SeekTo(offset);
 
   uint8_t h = 0;
   if (source.Read(&h, 1) != 1) {
@@ -84,14 +75,17 @@ DefinitionCheck CheckDefinitionAt(CFITFile5& session, CFileEx& source, uint64_t 
 void ScanSource(CFITFile5& session, CFileEx& source) {
   CCommunicator& channel = *session.channel;
   const uint64_t total = source.GetLength();
-  source.Seek(0, SeekOrigin::kBegin);
+  PercentOfTotal percent(total);
+  source.SeekTo(0);
 
   for (;;) {
     if (channel.ShouldStop()) break;
     const uint64_t position = source.GetPosition();
 
     uint8_t header[kFitHeaderBaseSize];
-    const bool shortRead = source.Read(header, sizeof header) < sizeof header;
+    const size_t got = source.Read(header, sizeof header);
+    const bool shortRead = got < sizeof header;
+    const uint8_t recordHeader = header[0];
     if (!shortRead && std::memcmp(header + 8, kFitSignature, 4) == 0) {
       if (header[0] != 12 && header[0] != 14) header[0] = 14;
       SegmentEntry entry = {};
@@ -100,11 +94,16 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
       std::memcpy(entry.header, header, sizeof header);
       session.segments.push_back(entry);
     }
-    const DefinitionCheck check = CheckDefinitionAt(session, source, position);
-    if (shortRead && check.reachedEnd) break;
+    // The record header byte is already in hand, and most offsets fail on it
+    // alone; the full test runs where it could succeed or where the data ends.
+    if (got == 0 || IsDefinitionHeader(recordHeader)) {
+      const DefinitionCheck check = CheckDefinitionAt(session, source, position);
+      if (shortRead && check.reachedEnd) break;
+    }
 
-    source.Seek(static_cast<int64_t>(position + 1), SeekOrigin::kBegin);
-    if (total != 0) channel.ReportProgress(PercentOf(source.GetPosition(), total));
+    source.SeekTo(position + 1);
+    // Low 8 bits of the truncated percentage, as progress is a byte.
+    if (total != 0) channel.ReportProgress(static_cast<uint8_t>(percent.At(source.GetPosition())));
   }
 
   if (!session.segments.empty() && session.segments.front().kind == SEG_DEFINITION) {

@@ -5,6 +5,7 @@
 
 #include "engine/fitrules.h"
 #include "engine/messages.h"
+#include "engine/progress.h"
 #include "engine/strings/string_table.h"
 
 namespace korva {
@@ -18,21 +19,19 @@ void SendCountLine(CCommunicator& channel, uint32_t count) {
 }
 
 // The output can outgrow the source (a source without a header gains one), so
-// the percentage is capped at 100.
-uint8_t OutputPercent(uint64_t position, uint64_t total) {
-  const auto value = static_cast<uint8_t>(
-      static_cast<uint64_t>(static_cast<double>(position) * 100.0 / static_cast<double>(total)));
-  return std::min<uint8_t>(value, 100);
+// the percentage (a byte: low 8 bits) is capped at 100.
+uint8_t OutputPercent(PercentOfTotal& percent, uint64_t position) {
+  return std::min<uint8_t>(static_cast<uint8_t>(percent.At(position)), 100);
 }
 
 }  // namespace
 
 std::optional<SegmentEntry> CheckDataRecordAt(CFITFile5& session, CFileEx& source,
                                               uint64_t offset) {
-  source.Seek(static_cast<int64_t>(offset), SeekOrigin::kBegin);
+  source.SeekTo(offset);
   uint8_t h = 0;
   const size_t got = source.Read(&h, 1);
-  source.Seek(static_cast<int64_t>(offset), SeekOrigin::kBegin);
+  source.SeekTo(offset);
   if (got != 1 || !IsDataHeader(h)) return std::nullopt;
   return session.localDefinitions[DataLocalType(h)];
 }
@@ -40,7 +39,7 @@ std::optional<SegmentEntry> CheckDataRecordAt(CFITFile5& session, CFileEx& sourc
 bool CopyRange(CFileEx& source, uint64_t offset, uint64_t length, OutputFile& output,
                std::vector<uint8_t>& copyBuffer) {
   const uint64_t start = output.Position();
-  source.Seek(static_cast<int64_t>(offset), SeekOrigin::kBegin);
+  source.SeekTo(offset);
   if (copyBuffer.size() < kCopyBufferSize) copyBuffer.resize(kCopyBufferSize);
   while (length > 0) {
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(length, kCopyBufferSize));
@@ -88,6 +87,7 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output) 
 
   channel.ReportProgress(0);
   const uint64_t total = source.GetLength();
+  PercentOfTotal percent(total);
   output.Seek(0);
 
   const auto& segments = session.segments;
@@ -128,7 +128,7 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output) 
       }
       ++count;
       if (count % 100 == 0) SendCountLine(channel, count);
-      if (total != 0) channel.ReportProgress(OutputPercent(output.Position(), total));
+      if (total != 0) channel.ReportProgress(OutputPercent(percent, output.Position()));
     }
     if (copyFailed) break;
   }
