@@ -27,8 +27,6 @@ std::string EngineText(uintptr_t wparam) {
 int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
   RepairOutcome& outcome = *context.outcome;
   switch (msg) {
-    case MSG_QUERY_STOP:
-      return context.observer->ShouldStop() ? 1 : 0;
     case MSG_PROGRESS:
       if (wparam != 0) context.observer->OnProgress(*reinterpret_cast<const uint8_t*>(wparam));
       return 0;
@@ -54,9 +52,13 @@ int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
 }
 
 int32_t OnEngineMessage(int32_t msg, uintptr_t wparam, uintptr_t userData) {
+  auto& context = *reinterpret_cast<CallbackContext*>(userData);
+  // Asked once per scanned byte: answered before anything else.
+  if (msg == MSG_QUERY_STOP) [[likely]]
+    return context.observer->ShouldStop() ? 1 : 0;
   // Nothing may unwind through the engine's frames.
   try {
-    return Dispatch(msg, wparam, *reinterpret_cast<CallbackContext*>(userData));
+    return Dispatch(msg, wparam, context);
   } catch (...) {
     return 0;
   }

@@ -3,12 +3,13 @@
 #include <csignal>
 
 namespace korva::cli {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-
 extern "C" void OnInterrupt(int) {
-  stopRequested = 1;
+  g_stopRequested = 1;
 }
 
 }  // namespace
@@ -20,10 +21,6 @@ void InstallStopHandler() {
   // SA_RESETHAND restores the default after one delivery: the second Ctrl-C kills.
   action.sa_flags = SA_RESETHAND | SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
-}
-
-bool StopRequested() {
-  return stopRequested != 0;
 }
 
 }  // namespace korva::cli

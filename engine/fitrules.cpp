@@ -18,20 +18,27 @@ constexpr std::array<uint16_t, 16> kCrcTable = {0x0000, 0xCC01, 0xD801, 0x1400, 
                                                 0x2800, 0xE401, 0xA001, 0x6C00, 0x7800, 0xB401,
                                                 0x5000, 0x9C01, 0x8801, 0x4400};
 
-// Whole-byte table derived from the nibble table, for block CRCs.
-constexpr std::array<uint16_t, 256> MakeByteTable() {
-  std::array<uint16_t, 256> table{};
+// Block CRCs go eight bytes at a time ("slicing by 8"): slice k holds the
+// effect of a byte followed by k zero bytes. Slice 0 is derived from the
+// nibble table, so both forms agree by construction.
+using CrcSlices = std::array<std::array<uint16_t, 256>, 8>;
+constexpr CrcSlices MakeSlices() {
+  CrcSlices slices{};
   for (unsigned b = 0; b < 256; ++b) {
     uint16_t crc = 0;
     uint16_t t = kCrcTable[crc & 0xF];
     crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ t ^ kCrcTable[b & 0xF]);
     t = kCrcTable[crc & 0xF];
     crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ t ^ kCrcTable[(b >> 4) & 0xF]);
-    table[b] = crc;
+    slices[0][b] = crc;
   }
-  return table;
+  for (unsigned k = 1; k < 8; ++k)
+    for (unsigned b = 0; b < 256; ++b)
+      slices[k][b] =
+          static_cast<uint16_t>((slices[k - 1][b] >> 8) ^ slices[0][slices[k - 1][b] & 0xFF]);
+  return slices;
 }
-constexpr std::array<uint16_t, 256> kCrcByteTable = MakeByteTable();
+constexpr CrcSlices kCrcSlices = MakeSlices();
 
 }  // namespace
 
@@ -57,8 +64,18 @@ uint16_t FitCrc16(uint16_t crc, uint8_t byte) {
 uint16_t FitCrc16Block(uint16_t crc, const uint8_t* data, size_t size) {
   // The nibble steps are linear, so a byte's effect is crc >> 8 combined with
   // the table entry of (crc ^ byte) & 0xFF: the usual reflected byte-wise form.
-  for (size_t i = 0; i < size; ++i)
-    crc = static_cast<uint16_t>((crc >> 8) ^ kCrcByteTable[(crc ^ data[i]) & 0xFF]);
+  const auto& t = kCrcSlices;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    for (int k = 7; k >= 0; --k) word = word << 8 | data[i + static_cast<size_t>(k)];
+    word ^= crc;
+    crc = static_cast<uint16_t>(t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^
+                                t[5][(word >> 16) & 0xFF] ^ t[4][(word >> 24) & 0xFF] ^
+                                t[3][(word >> 32) & 0xFF] ^ t[2][(word >> 40) & 0xFF] ^
+                                t[1][(word >> 48) & 0xFF] ^ t[0][word >> 56]);
+  }
+  for (; i < size; ++i) crc = static_cast<uint16_t>((crc >> 8) ^ t[0][(crc ^ data[i]) & 0xFF]);
   return crc;
 }
 
