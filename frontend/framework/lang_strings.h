@@ -1,0 +1,271 @@
+#pragma once
+// The user-interface string catalogue of KorvaFront: one text per (section, key) with a built-in
+// English default, loaded as a whole from the current language file.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <cstdint>
+#include <span>
+
+namespace korva::front {
+
+class TIniFile;
+
+// Every catalogue text, one member per key. Empty until the first load.
+struct TLangStrings {
+  // [MainForm]
+  QString SRepairTabCaption;
+  QString SBatchRepairTabCaption;
+  QString SOptionsTabCaption;
+  QString SAboutTabCaption;
+  QString SSelSrcFileLabel;
+  QString SSelDstFileLabel;
+  QString SStartRepairCaption;
+  QString SStopRepairCaption;
+  QString SGaugePercentCompleted;
+  QString SConsumedTimePromptLabel;
+  QString SConsumedTimeLabel;
+  QString SRepairLogPrompt;
+  QString SSaveLogCaption;
+  QString SFacebookCaption;
+  QString SFeedbackCaption;
+  QString SBatchFileListPromptLabel;
+  QString SBatchSrcFileNameColumn;
+  QString SBatchDstFileNameColumn;
+  QString SBatchRepairStatusColumn;
+  QString SAddFilesCaption;
+  QString SSearchFilesCaption;
+  QString SRemoveFilesCaption;
+  QString SRemoveAllCaption;
+  QString SOptionsSubTabCaption;
+  QString SAdvancedOptionsSubTabCaption;
+  QString STempDirPromptLabel;
+  QString SInternalBufSizeLabel;
+  QString SSizeByteUnit;
+  QString SAutoUpdate;
+  QString SLanguagePromptLabel;
+  QString SVersionPrompt;
+  QString SCopyright;
+  QString SHomepagePrompt;
+  QString SSupportCenterPrompt;
+  QString SSupportEmailPrompt;
+  QString SOpenFilter;
+  QString SSaveFilter;
+  QString SOpenFixedFileOption;
+  QString SCopyrightNotice;  // SCopyrightNotice1..3 joined
+
+  // [WarningMessages]
+  QString SFileExistWarning;
+  QString SDstFileExtWarning;
+  QString SFreeSpacesNotEnoughForDstWarning;
+  QString SPathNotExistWarning;
+  QString SAbortRepairWarning;
+  QString SAbortBatchRepairWarning;
+
+  // [ErrorMessages]
+  QString SOpenFileError;
+  QString SCreateDirError;
+  QString SEmptySrcFileError;
+  QString SSrcFileNotExistError;
+  QString SEmptyDstFileError;
+
+  // [MiscMessages]
+  QString SFOpenRunError;
+
+  // [BatchRepair]
+  QString SAddFileToList;
+  QString SFileExistInList;
+  QString SNumberOfFilesRepaired;
+  QString SStatusNotRepaired;
+  QString SStatusFailed;
+  QString SStatusSuccess;
+  QString SStatusAborted;
+  QString SStatusSkipped;
+
+  // [TempDirectory]
+  QString SSelectTempDirectory;
+
+  // [MainFormHint]
+  QString SbtnRepairTabHint;
+  QString SbtnBatchRepairTabHint;
+  QString SbtnOptionsTabHint;
+  QString SbtnAboutTabHint;
+  QString StxtSrcFileHint;
+  QString SbtnSrcMoreHint;
+  QString SbtnSrcSearchHint;
+  QString StxtDstFileHint;
+  QString SbtnDstMoreHint;
+  QString SbtnAddFilesHint;
+  QString SbtnSearchFilesHint;
+  QString SbtnRemoveFilesHint;
+  QString SbtnRemoveAllHint;
+
+  // [SearchForm]
+  QString SSearchTitle;
+  QString SSearchFileNamePrompt;
+  QString SSearchFileFilter;
+  QString SSearchInPrompt;
+  QString SDefaultSearchDirItem;
+  QString SSelDirDlgCaption;
+  QString SSearchSubDirs;
+  QString SStartSearchCaption;
+  QString SStopSearchCaption;
+  QString SAdvOptionsPrompt;
+  QString SAdvOptionsFileSize;
+  QString SAdvOptionsAtLeast;
+  QString SAdvOptionsAtMost;
+  QString SSizeKBUnit;
+  QString SAdvOptionsFileAttr;
+  QString SAdvOptionsReadOnly;
+  QString SAdvOptionsHidden;
+  QString SAdvOptionsSystem;
+  QString SAdvOptionsArchive;
+  QString SAdvOptionsFileTime;
+  QString SAdvOptionsCreatedIn;
+  QString SAdvOptionsLastAccessedIn;
+  QString SAdvOptionsModifiedIn;
+  QString SDays;
+  QString SFoundFileCount;
+  QString SCurSearchDirPrompt;
+  QString SSearchResultsPrompt;
+  QString SSearchResultNameCol;
+  QString SSearchResultDirCol;
+  QString SSearchResultSizeCol;
+  QString SSearchResultCreatedCol;
+  QString SSearchResultLastAccessedCol;
+  QString SSearchResultLastModifiedCol;
+  QString SAddSelectedCaption;
+  QString SSelectAllCaption;
+  QString SUnselectAllCaption;
+
+  // [SearchFormMessages]
+  QString SInvalidMinMaxFileSize;
+  QString SSearchCancelled;
+  QString SSearchCompleted;
+  QString SSelSearchFile;
+  QString SCancelSearchConfirm;
+
+  // [SearchFormHints]
+  QString ScmbDirectoryHint;
+  QString SbtnSelectDirHint;
+  QString SbtnAdvOptionsHint;
+  QString SgbFileSizeHint;
+  QString SchkFileMinSizeHint;
+  QString SchkFileMaxSizeHint;
+  QString SgbFileAttrHint;
+  QString SchkFileReadOnlyAttrHint;
+  QString SchkFileHiddenAttrHint;
+  QString SchkFileSystemAttrHint;
+  QString SchkFileArchiveAttrHint;
+  QString SgbFileTimeHint;
+  QString SchkFileCreatedTimeHint;
+  QString SchkFileLastAccessedTimeHint;
+  QString SchkFileModifiedTimeHint;
+  QString SSearchbtnAddSelectedHint;
+  QString SSearchbtnSelectAllHint;
+  QString SSearchbtnUnselectAllHint;
+  QString SSearchbtnCloseHint;
+
+  // [AutoUpdate]
+  QString SCheckUpdateFormTitle;
+  QString SCheckUpdatePrompt;
+  QString SNewVersionFormTitle;
+  QString SNewVersionAvailablePrompt;
+  QString SUpgradePrompt;
+  QString SNoWhatsNewInfoAvailable;
+  QString SDownloadFormTitle;
+  QString SDownloadProgress;
+  QString SAbortDownloadPrompt;
+  QString SDownloadSuccessfully;
+  QString SDownloadFailed;
+  QString SLaunchEXEError;
+
+  // [CommonButtons]
+  QString SCloseCaption;
+  QString SYesCaption;
+  QString SNoCaption;
+  QString SAbortCaption;
+  QString SHelpCaption;
+
+  // [RepairLog]
+  QString SInfoSectionTitle;
+  QString SLogSectionTitle;
+  QString SRepairStart;
+  QString SRepairEnd;
+  QString SRepairSrcFile;
+  QString SRepairDstFile;
+  QString SRepairAbort;
+  QString SRepairSkip;
+  QString SRepairFail;
+  QString SRepairUserAbort;
+  QString SBatchRepairStart;
+  QString SBatchRepairEnd;
+  QString SBatchRepairAbort;
+  QString SBatchRepairFileCount;
+  QString SConsumedTime;
+  QString SBatchConsumedTime;
+
+  // [StandardResStrings]
+  QString MSG_CAP_INFORMATION;
+
+  // [ResultMsgForm]
+  QString SRepairSuccessTitle;
+  QString SRepairSuccessReport;
+  QString SShowReparationReport;
+
+  // The skinned-control pack's own texts, "KEY=value" lines. StandardResStrings is what the
+  // current language file supplies (as a whole), EnglishStandardResStrings the pack's English set.
+  QStringList StandardResStrings;
+  QStringList EnglishStandardResStrings;
+};
+
+// The program-wide catalogue; windows read it, only the loader writes it.
+const TLangStrings& LangStrings();
+TLangStrings& MutableLangStrings();
+
+// Which loader reads an entry: the product reads its own few keys, and two hints are read by both.
+enum class TLangOwner : std::uint8_t { Framework, Product, Both };
+
+struct TLangEntry {
+  const char* Section;
+  const char* Key;
+  const char* Default;  // UTF-8
+  QString TLangStrings::*Member;
+  TLangOwner Owner;
+  bool AppendsToPrevious;  // the copyright pieces 2 and 3 extend piece 1's member
+};
+
+// The catalogue in load order, grouped by section in the language file's order.
+std::span<const TLangEntry> LangCatalogue();
+
+// The skinned-control pack's English texts ("KEY=value" lines).
+const QStringList& EnglishStandardResStringList();
+
+// Each does nothing when file is null. A file object for a missing file yields the defaults.
+void ReadFrameworkStrings(const TIniFile* file, TLangStrings& strings);
+void ReadProductStrings(const TIniFile* file, TLangStrings& strings);
+// Replaces strings by the lines of [StandardResStrings], or by englishStrings when that section
+// has no key or the file is missing.
+void ReadStandardResStrings(const TIniFile* file, QStringList& strings,
+                            const QStringList& englishStrings);
+// Framework entries, then [StandardResStrings], then product entries.
+void LoadAllLangStrings(const QString& iniPath, TLangStrings& strings);
+
+// A pack text from the current Strings list (key compared without letter case), else from the
+// English list, else empty.
+QString StandardResString(const QString& key);
+
+// The English language file built from the defaults: UTF-8 with byte-order mark, LF line ends,
+// values quoted where the reader would otherwise change them.
+QByteArray DefaultLangIniText();
+
+// %s, %d, %u, %.0n and %% with args in order; a missing or mistyped argument inserts nothing.
+// %.0n groups thousands with the separator of the default QLocale (the system locale unless the
+// program sets another); grouping is always applied, also under the C locale (",").
+QString FormatCatalogueText(const QString& format, const QVariantList& args);
+
+// A caption as plain text: "&&" becomes "&", a lone "&" is dropped.
+QString StripAccessKeys(const QString& caption);
+
+}  // namespace korva::front
