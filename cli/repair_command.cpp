@@ -20,7 +20,6 @@ namespace {
 class TerminalObserver : public RepairObserver {
  public:
   explicit TerminalObserver(ProgressBar& bar) : bar_(bar) {}
-  bool ShouldStop() override { return StopRequested(); }
   void OnProgress(uint8_t percent) override { bar_.Update(percent); }
 
  private:
@@ -61,7 +60,8 @@ FileResult RepairOne(const Options& options, const std::string& source, uint16_t
 
   TerminalObserver observer(bar);
   bar.Start(source);
-  RepairOutcome outcome = RunRepair({source, result.destination, langId}, observer);
+  RepairOutcome outcome =
+      RunRepair({source, result.destination, langId, &g_stopRequested}, observer);
   bar.Clear();
 
   result.status = StatusOf(outcome);

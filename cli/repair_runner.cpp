@@ -11,6 +11,7 @@ namespace korva::cli {
 namespace {
 
 struct CallbackContext {
+  const volatile std::sig_atomic_t* stopFlag;
   RepairObserver* observer;
   RepairOutcome* outcome;
 };
@@ -55,7 +56,7 @@ int32_t OnEngineMessage(int32_t msg, uintptr_t wparam, uintptr_t userData) {
   auto& context = *reinterpret_cast<CallbackContext*>(userData);
   // Asked once per scanned byte: answered before anything else.
   if (msg == MSG_QUERY_STOP) [[likely]]
-    return context.observer->ShouldStop() ? 1 : 0;
+    return context.stopFlag && *context.stopFlag ? 1 : 0;
   // Nothing may unwind through the engine's frames.
   try {
     return Dispatch(msg, wparam, context);
@@ -68,7 +69,7 @@ int32_t OnEngineMessage(int32_t msg, uintptr_t wparam, uintptr_t userData) {
 
 RepairOutcome RunRepair(const RepairRequest& request, RepairObserver& observer) {
   RepairOutcome outcome;
-  CallbackContext context{&observer, &outcome};
+  CallbackContext context{request.stopFlag, &observer, &outcome};
   const std::u16string source = platform::FromUtf8(request.source);
   const std::u16string destination = platform::FromUtf8(request.destination);
   TOptionsStruct options{};

@@ -1,6 +1,7 @@
 // One call of the engine's RepairEntry and everything its callback reports.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ struct RepairRequest {
   std::string source;       // UTF-8, as typed
   std::string destination;  // UTF-8
   uint16_t langId = 0;      // language of the engine's texts
+  // The engine asks whether to stop at every byte it scans, so the answer is
+  // read straight from this flag (non-zero: stop); null never stops.
+  const volatile std::sig_atomic_t* stopFlag = nullptr;
 };
 
 // Texts already converted to UTF-8; line ends inside them are LF.
@@ -25,11 +29,10 @@ struct RepairOutcome {
   std::vector<std::string> reportPaths;
 };
 
-// The caller's side of the run: answers stop queries and sees progress.
+// The caller's side of the run: sees progress.
 class RepairObserver {
  public:
   virtual ~RepairObserver() = default;
-  virtual bool ShouldStop() = 0;
   virtual void OnProgress(uint8_t percent) = 0;
 };
 

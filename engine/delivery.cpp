@@ -67,9 +67,40 @@ class StagingFile {
   bool renamed_ = false;
 };
 
+// Copies in the kernel where it can (no trip through user memory; a reflink
+// on file systems that share extents), with plain reads and writes elsewhere.
+void CopyWhole(int in, int out, const std::u16string& inPath, const std::u16string& outPath) {
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) return;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+      throw FileError::FromErrno(errno, errno == ENOSPC || errno == EFBIG ? outPath : inPath);
+    break;  // not supported between these files: copy by hand from here
+  }
+  std::vector<char> block(1 << 20);
+  for (;;) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileError::FromErrno(errno, inPath);
+    }
+    if (got == 0) return;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, block.data() + done, static_cast<size_t>(got - done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        throw FileError::FromErrno(errno, outPath);
+      }
+      done += put;
+    }
+  }
+}
+
 }  // namespace
 
-void DeliverRepairedFile(const std::u16string& repairedPath, const std::u16string& destination,
+bool DeliverRepairedFile(const std::u16string& repairedPath, const std::u16string& destination,
                          const platform::PlatformFile& source) {
   const std::string dest = platform::ToUtf8(destination);
   auto fail = [&](int error) { throw FileError::FromErrno(error, destination); };
@@ -84,37 +115,30 @@ void DeliverRepairedFile(const std::u16string& repairedPath, const std::u16strin
     if (HeldByAnotherProgram(dest)) throw FileError(FileErrorCause::kSharingViolation, destination);
   }
 
-  const int in = ::open(platform::ToUtf8(repairedPath).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string repaired = platform::ToUtf8(repairedPath);
+  const int in = ::open(repaired.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (in < 0) throw FileError::FromErrno(errno, repairedPath);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closeIn{in};
 
+  // On the same file system the complete repaired file itself takes the
+  // destination's name: one atomic rename, no copy.
+  const mode_t mode = 0666 & ~CurrentUmask();
+  if (::fchmod(in, mode) != 0) throw FileError::FromErrno(errno, repairedPath);
+  if (::fsync(in) != 0) throw FileError::FromErrno(errno, repairedPath);
+  if (::rename(repaired.c_str(), dest.c_str()) == 0) return true;
+  if (errno != EXDEV) fail(errno);
+
   StagingFile staging(dest);
   if (staging.fd() < 0) fail(staging.error());
-  std::vector<char> block(1 << 20);
-  for (;;) {
-    const ssize_t got = ::read(in, block.data(), block.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw FileError::FromErrno(errno, repairedPath);
-    }
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put =
-          ::write(staging.fd(), block.data() + done, static_cast<size_t>(got - done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        fail(errno);
-      }
-      done += put;
-    }
-  }
-  if (::fchmod(staging.fd(), 0666 & ~CurrentUmask()) != 0) fail(errno);
+  CopyWhole(in, staging.fd(), repairedPath, destination);
+  if (::fchmod(staging.fd(), mode) != 0) fail(errno);
   if (::fsync(staging.fd()) != 0) fail(errno);
   if (::rename(staging.path().c_str(), dest.c_str()) != 0) fail(errno);
   staging.MarkRenamed();
+  return false;
 }
 
 }  // namespace korva

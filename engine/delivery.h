@@ -7,11 +7,13 @@
 
 namespace korva {
 
-// Copies the closed repaired file to a new file beside destination, syncs it
-// and renames it over destination. A destination that is the source itself,
-// or that another program holds locked, is a sharing violation; any failure
-// raises a FileError naming the destination and leaves it untouched.
-void DeliverRepairedFile(const std::u16string& repairedPath, const std::u16string& destination,
+// Puts the closed repaired file at destination: renamed there when both are
+// on one file system (returns true: the repaired file is gone from its old
+// name), else copied to a new file beside destination, synced and renamed
+// over it (returns false). A destination that is the source itself, or that
+// another program holds locked, is a sharing violation; any failure raises a
+// FileError and leaves the destination untouched.
+bool DeliverRepairedFile(const std::u16string& repairedPath, const std::u16string& destination,
                          const platform::PlatformFile& source);
 
 }  // namespace korva

@@ -34,6 +34,14 @@ class CFileEx : public platform::PlatformFile {
     }
     return ReadSlow(buffer, count);
   }
+  // The next count bytes straight from a window, without moving the position,
+  // or null when they are not all in one window (Read them instead).
+  const uint8_t* Peek(size_t count) const {
+    const Window& w = ContainsPosition(a_) ? a_ : b_;
+    if (ContainsPosition(w) && position_ - w.start + count <= w.valid)
+      return w.memory + (position_ - w.start);
+    return nullptr;
+  }
   uint64_t Seek(int64_t offset, SeekOrigin origin);
   // Seek from the start, the scanner's and writer's only kind, kept inline.
   uint64_t SeekTo(uint64_t position) {

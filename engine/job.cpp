@@ -89,16 +89,18 @@ int32_t RunRepair(const std::u16string& sourcePath, const std::u16string& destin
 
     // Replacing a user's file with an empty repair would lose data, so a run
     // that recovered nothing leaves the destination alone.
+    bool moved = false;
     if (count != 0) {
-      DeliverRepairedFile(tempPath, destinationPath, source);
+      moved = DeliverRepairedFile(tempPath, destinationPath, source);
       delivered = true;
     }
 
+    // The report reads the repaired bytes wherever they now are.
     const std::u16string reportPath = ReplaceExtension(tempPath, u".LOG");
     CFITDecoder decoder;
-    decoder.DecodeToLog(tempPath, reportPath, channel);
+    decoder.DecodeToLog(moved ? destinationPath : tempPath, reportPath, channel);
 
-    if (created) ::unlink(platform::ToUtf8(tempPath).c_str());
+    if (created && !moved) ::unlink(platform::ToUtf8(tempPath).c_str());
     channel.SendText(MSG_REPORT_READY, reportPath);
     source.Close();
   } catch (const FileError& error) {

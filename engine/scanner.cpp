@@ -82,16 +82,23 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
     if (channel.ShouldStop()) break;
     const uint64_t position = source.GetPosition();
 
-    uint8_t header[kFitHeaderBaseSize];
-    const size_t got = source.Read(header, sizeof header);
-    const bool shortRead = got < sizeof header;
-    const uint8_t recordHeader = header[0];
+    // Straight from the read window when the 12 bytes are there (nearly
+    // always); a copy only at window edges and at the end of the file.
+    uint8_t copy[kFitHeaderBaseSize];
+    const uint8_t* header = source.Peek(sizeof copy);
+    size_t got = sizeof copy;
+    if (!header) {
+      got = source.Read(copy, sizeof copy);
+      header = copy;
+    }
+    const bool shortRead = got < sizeof copy;
+    const uint8_t recordHeader = got ? header[0] : 0;
     if (!shortRead && std::memcmp(header + 8, kFitSignature, 4) == 0) {
-      if (header[0] != 12 && header[0] != 14) header[0] = 14;
       SegmentEntry entry = {};
       entry.offset = position;
       entry.kind = SEG_FILE_HEADER;
-      std::memcpy(entry.header, header, sizeof header);
+      std::memcpy(entry.header, header, sizeof copy);
+      if (entry.header[0] != 12 && entry.header[0] != 14) entry.header[0] = 14;
       session.segments.push_back(entry);
     }
     // The record header byte is already in hand, and most offsets fail on it

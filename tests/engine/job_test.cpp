@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -188,6 +189,28 @@ TEST_F(JobTest, ExistingDestinationIsReplacedWhole) {
   EXPECT_EQ(RunRepairEntry(source_, destination_).result, 1);
   EXPECT_EQ(ReadFile(destination_), SmallFile());
   EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{"ride.fit", "ride_fixed.fit"}));
+}
+
+TEST_F(JobTest, TemporaryFolderOnAnotherFileSystemIsCopiedIntoPlace) {
+  // /dev/shm is a RAM file system: the repaired file cannot be renamed across.
+  struct stat shm = {}, here = {};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(dir_.path().c_str(), &here) != 0 ||
+      shm.st_dev == here.st_dev || ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no writable /dev/shm on another file system";
+  char pattern[] = "/dev/shm/korva-test-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  setenv("TMPDIR", pattern, 1);
+  WriteFile(source_, SmallFile());
+  WriteFile(destination_, Bytes(10, 0x55));
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  setenv("TMPDIR", tmp_.path().c_str(), 1);
+
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(ReadFile(destination_), SmallFile());
+  EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{"ride.fit", "ride_fixed.fit"}))
+      << "no staging file may stay behind";
+  EXPECT_EQ(Names(pattern), (std::vector<std::string>{"KORVA0.LOG"}));
+  fs::remove_all(pattern);
 }
 
 TEST_F(JobTest, NoCallbackAndAnyUnusedSlotGiveTheSameResult) {
