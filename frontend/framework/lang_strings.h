@@ -4,13 +4,17 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <cstdint>
 #include <span>
+
+#include "frontend/framework/catalogue_format.h"
 
 namespace korva::front {
 
 class TIniFile;
+
+// The skinned-control pack's English texts ("KEY=value" lines).
+const QStringList& EnglishStandardResStringList();
 
 // Every catalogue text, one member per key. Empty until the first load.
 struct TLangStrings {
@@ -217,7 +221,7 @@ struct TLangStrings {
   // The skinned-control pack's own texts, "KEY=value" lines. StandardResStrings is what the
   // current language file supplies (as a whole), EnglishStandardResStrings the pack's English set.
   QStringList StandardResStrings;
-  QStringList EnglishStandardResStrings;
+  QStringList EnglishStandardResStrings = EnglishStandardResStringList();
 };
 
 // The program-wide catalogue; windows read it, only the loader writes it.
@@ -239,9 +243,6 @@ struct TLangEntry {
 // The catalogue in load order, grouped by section in the language file's order.
 std::span<const TLangEntry> LangCatalogue();
 
-// The skinned-control pack's English texts ("KEY=value" lines).
-const QStringList& EnglishStandardResStringList();
-
 // Each does nothing when file is null. A file object for a missing file yields the defaults.
 void ReadFrameworkStrings(const TIniFile* file, TLangStrings& strings);
 void ReadProductStrings(const TIniFile* file, TLangStrings& strings);
@@ -259,13 +260,5 @@ QString StandardResString(const QString& key);
 // The English language file built from the defaults: UTF-8 with byte-order mark, LF line ends,
 // values quoted where the reader would otherwise change them.
 QByteArray DefaultLangIniText();
-
-// %s, %d, %u, %.0n and %% with args in order; a missing or mistyped argument inserts nothing.
-// %.0n groups thousands with the separator of the default QLocale (the system locale unless the
-// program sets another); grouping is always applied, also under the C locale (",").
-QString FormatCatalogueText(const QString& format, const QVariantList& args);
-
-// A caption as plain text: "&&" becomes "&", a lone "&" is dropped.
-QString StripAccessKeys(const QString& caption);
 
 }  // namespace korva::front
