@@ -34,12 +34,14 @@ class CFileEx : public platform::PlatformFile {
     }
     return ReadSlow(buffer, count);
   }
-  // The next count bytes straight from a window, without moving the position,
-  // or null when they are not all in one window (Read them instead).
-  const uint8_t* Peek(size_t count) const {
-    const Window& w = ContainsPosition(a_) ? a_ : b_;
-    if (ContainsPosition(w) && position_ - w.start + count <= w.valid)
-      return w.memory + (position_ - w.start);
+  // The count bytes at position straight from a window, without moving the
+  // read position, or null when they are not all in one window (Read them
+  // instead). Unsigned wrap-around makes a position before a window fail too.
+  const uint8_t* PeekAt(uint64_t position, size_t count) const {
+    uint64_t offset = position - a_.start;
+    if (offset < a_.valid) return offset + count <= a_.valid ? a_.memory + offset : nullptr;
+    offset = position - b_.start;
+    if (offset < b_.valid && offset + count <= b_.valid) return b_.memory + offset;
     return nullptr;
   }
   uint64_t Seek(int64_t offset, SeekOrigin origin);

@@ -78,16 +78,16 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
   PercentOfTotal percent(total);
   source.SeekTo(0);
 
-  for (;;) {
+  // The position lives in a register: the source is only told where to read
+  // when the bytes are not already in one of its windows.
+  for (uint64_t position = 0;; ++position) {
     if (channel.ShouldStop()) break;
-    const uint64_t position = source.GetPosition();
 
-    // Straight from the read window when the 12 bytes are there (nearly
-    // always); a copy only at window edges and at the end of the file.
     uint8_t copy[kFitHeaderBaseSize];
-    const uint8_t* header = source.Peek(sizeof copy);
+    const uint8_t* header = source.PeekAt(position, sizeof copy);
     size_t got = sizeof copy;
     if (!header) {
+      source.SeekTo(position);
       got = source.Read(copy, sizeof copy);
       header = copy;
     }
@@ -107,10 +107,8 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
       const DefinitionCheck check = CheckDefinitionAt(session, source, position);
       if (shortRead && check.reachedEnd) break;
     }
-
-    source.SeekTo(position + 1);
-    // Low 8 bits of the truncated percentage, as progress is a byte.
-    if (total != 0) channel.ReportProgress(static_cast<uint8_t>(percent.At(source.GetPosition())));
+    // Low 8 bits of the truncated percentage of the next position, as progress is a byte.
+    if (total != 0) channel.ReportProgress(static_cast<uint8_t>(percent.At(position + 1)));
   }
 
   if (!session.segments.empty() && session.segments.front().kind == SEG_DEFINITION) {
