@@ -1,0 +1,46 @@
+#include "frontend/framework/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace korva::front {
+namespace {
+
+const QString kFallbackCode = QStringLiteral("ENU");
+
+}  // namespace
+
+QString FindDataFolder(const QString& name, const QString& preferredRoot) {
+  const QStringList roots = {preferredRoot, QCoreApplication::applicationDirPath(),
+#ifdef KORVA_DATA_DIR
+                             QStringLiteral(KORVA_DATA_DIR)
+#endif
+  };
+  for (const QString& root : roots) {
+    if (root.isEmpty()) continue;
+    const QString candidate = QDir(root).filePath(name);
+    if (QFileInfo(candidate).isDir()) return candidate;
+  }
+  return {};
+}
+
+QString ProgramBaseName() {
+  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  // The tests run inside other executables; the data files keep the product's name.
+  return program.startsWith(QStringLiteral("KorvaFront")) ? program : QStringLiteral("KorvaFront");
+}
+
+QString LanguageFilePath(const QString& folderName, const QString& code, const QString& extension,
+                         const QString& preferredRoot) {
+  const QString folder = FindDataFolder(folderName, preferredRoot);
+  if (folder.isEmpty()) return {};
+  const auto fileFor = [&](const QString& languageCode) {
+    return QDir(folder).filePath(ProgramBaseName() + QLatin1Char('_') + languageCode +
+                                 QLatin1Char('.') + extension);
+  };
+  const QString wanted = fileFor(code);
+  return QFileInfo::exists(wanted) ? wanted : fileFor(kFallbackCode);
+}
+
+}  // namespace korva::front

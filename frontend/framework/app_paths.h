@@ -1,0 +1,22 @@
+#pragma once
+// Where the program finds its language and help files: beside the program
+// first, then in the installed data folder.
+
+#include <QString>
+
+namespace korva::front {
+
+// The folder (for example "Lang" or "Help") below preferredRoot when given and
+// present, else beside the program, else below the installed data folder;
+// empty when none exists.
+QString FindDataFolder(const QString& name, const QString& preferredRoot = {});
+
+// "<folder>/<program>_<code>.<extension>", falling back to the English code
+// "ENU" when the file for code is missing. Empty when the folder is missing.
+QString LanguageFilePath(const QString& folderName, const QString& code, const QString& extension,
+                         const QString& preferredRoot = {});
+
+// The program's file name without folder and extension ("KorvaFront").
+QString ProgramBaseName();
+
+}  // namespace korva::front

@@ -1,0 +1,141 @@
+#include "frontend/product/main_form.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QStorageInfo>
+
+#include "frontend/framework/dialog_service.h"
+#include "frontend/framework/drag_edit.h"
+#include "frontend/framework/ini_file.h"
+#include "frontend/framework/lang_strings.h"
+#include "frontend/framework/options_page.h"
+#include "frontend/framework/path_text.h"
+#include "frontend/framework/repair_page.h"
+#include "frontend/framework/worker_wait.h"
+#include "frontend/product/main_thread.h"
+#include "frontend/product/msg_form.h"
+#include "frontend/product/output_names.h"
+
+namespace korva::front {
+namespace {
+
+QString EngineText(uintptr_t wparam) {
+  const auto* text = reinterpret_cast<const char16_t*>(wparam);
+  return text ? QString::fromUtf16(text) : QString();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TFrontServices services, QWidget* parent)
+    : TZUNFMainForm(std::move(services), parent) {
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  FormDestroy();
+}
+
+std::unique_ptr<TZUNFSetting> TMainForm::CreateSetting() const {
+  return std::make_unique<TSetting>();
+}
+
+void TMainForm::LoadOptions() {
+  TZUNFMainForm::LoadOptions();
+  // The product's own copy is the one the user sees.
+  OptionsPage()->chkOpenFixed->setChecked(ProductSetting().OpenFixed);
+}
+
+void TMainForm::SaveOptions() {
+  TZUNFMainForm::SaveOptions();
+  if (FSetting) ProductSetting().OpenFixed = OptionsPage()->chkOpenFixed->isChecked();
+}
+
+int32_t TMainForm::RunRepairThread(const QString& srcFile, const QString& dstFile) {
+  TMainThread worker(this, srcFile, dstFile);
+  RunWorkerToEnd(worker, QThread::TimeCriticalPriority, [this, &worker] {
+    if (IsStopRequested()) worker.requestInterruption();
+  });
+  return worker.IsSuccessful();
+}
+
+void TMainForm::GetRepairOptionsStruct(TOptionsStruct* options) {
+  options->dwReserved = 0;
+  options->wLangID = Setting().LanguageId;
+}
+
+void TMainForm::HandleEngineMessage(int32_t msg, uintptr_t wparam, bool& handled) {
+  switch (msg) {
+    case MSG_LOG_LINE:
+      AppendLogLine(EngineText(wparam));
+      break;
+    case MSG_REPORT_READY:
+      FDecodeFile = EngineText(wparam);
+      break;
+    case MSG_USER_MESSAGE:
+      ShowInformation(Dialogs(), this, EngineText(wparam));
+      break;
+    default:
+      handled = false;
+  }
+}
+
+QString TMainForm::DefaultOutputName(const QString& srcFile) const {
+  return FixedFileName(srcFile);
+}
+
+bool TMainForm::IsValidOutputExtension(const QString& dstFile) const {
+  return HasValidExtension(dstFile, kValidOutputExtensions);
+}
+
+std::optional<qint64> TMainForm::AvailableBytes(const QString& folder) const {
+  const QStorageInfo storage(folder);
+  if (!storage.isValid() || !storage.isReady()) return std::nullopt;
+  return storage.bytesAvailable();
+}
+
+bool TMainForm::HasSpaceForOutput(const QString& srcFile, const QString& dstFile) const {
+  const std::optional<qint64> available = AvailableBytes(ExtractFolder(ExpandFileName(dstFile)));
+  if (!available) return true;
+  const qint64 size = FileSizeOf(srcFile);
+  return *available >= size + size / 100;
+}
+
+void TMainForm::StartRepairLog(const QString& srcFile, const QString& dstFile) {
+  TZUNFMainForm::StartRepairLog(srcFile, dstFile);
+  FDecodeFile.clear();
+}
+
+void TMainForm::EndRepair() {
+  FDecodeFile.clear();
+  TZUNFMainForm::EndRepair();
+}
+
+QString TMainForm::SuccessMessage(const QString& srcFile, const QString& /*dstFile*/) const {
+  return FormatCatalogueText(LangStrings().SRepairSuccessReport, {ExtractFileName(srcFile)});
+}
+
+std::unique_ptr<TZUNFMsgForm> TMainForm::CreateResultForm(const QString& msg) {
+  TMsgFormContext context{[this](const QUrl& url) { return OpenUrl(url); }, GetHelpFileName()};
+  return TMsgForm::Create(this, std::move(context), msg, RepairPage()->txtSrcFile->text(),
+                          FDecodeFile);
+}
+
+void TMainForm::ShowResultForm(const QString& msg) {
+  TZUNFMainForm::ShowResultForm(msg);
+  // The report belongs to the front-end from the moment its path arrived.
+  QFile::remove(FDecodeFile);
+  FDecodeFile.clear();
+}
+
+void TMainForm::ReadLangStrings(const TIniFile* file) {
+  TZUNFMainForm::ReadLangStrings(file);
+  ReadProductStrings(file, MutableLangStrings());
+}
+
+void TMainForm::InitMainUI() {
+  TZUNFMainForm::InitMainUI();
+  OptionsPage()->chkOpenFixed->setText(LangStrings().SOpenFixedFileOption);
+}
+
+}  // namespace korva::front

@@ -1,0 +1,86 @@
+#include "frontend/product/msg_form.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <stdexcept>
+
+#include "frontend/framework/lang_strings.h"
+
+namespace korva::front {
+namespace {
+
+constexpr int kClientWidth = 638;
+constexpr int kClientHeight = 643;
+
+}  // namespace
+
+std::optional<QString> ReadReportText(const QString& path) {
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (const auto bom = QStringConverter::encodingForData(bytes)) {
+    QStringDecoder decoder(*bom);
+    return QString(decoder(bytes));
+  }
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  return QString::fromLatin1(bytes);
+}
+
+std::unique_ptr<TMsgForm> TMsgForm::Create(QWidget* owner, TMsgFormContext context,
+                                           const QString& message, const QString& /*srcFileName*/,
+                                           const QString& decodeFileName) {
+  const std::optional<QString> report = ReadReportText(decodeFileName);
+  if (!report)
+    throw std::runtime_error(
+        FormatCatalogueText(LangStrings().SOpenFileError, {decodeFileName}).toStdString());
+  return std::unique_ptr<TMsgForm>(new TMsgForm(owner, std::move(context), message, *report));
+}
+
+TMsgForm::TMsgForm(QWidget* owner, TMsgFormContext context, const QString& message,
+                   const QString& reportText)
+    : TZUNFMsgForm(owner, std::move(context)) {
+  const TLangStrings& strings = LangStrings();
+  setObjectName(QStringLiteral("ResultMsgForm"));
+  resize(kClientWidth, kClientHeight);
+  setWindowTitle(strings.SRepairSuccessTitle);
+
+  labMsg->setText(message);
+  labMsg->setFixedWidth(300);
+  labMsg->move(71, 14);
+  labMsg->adjustSize();
+  btnClose->setText(strings.SCloseCaption);
+  btnClose->setGeometry(479, 585, 121, 32);
+
+  Shape1 = new QFrame(this);
+  Shape1->setObjectName(QStringLiteral("Shape1"));
+  Shape1->setFrameShape(QFrame::HLine);
+  Shape1->setGeometry(17, 87, 594, 1);
+
+  labDecodeFilePrompt = new QLabel(this);
+  labDecodeFilePrompt->setObjectName(QStringLiteral("labDecodeFilePrompt"));
+  labDecodeFilePrompt->setTextFormat(Qt::RichText);
+  labDecodeFilePrompt->setText(strings.SShowReparationReport);
+  labDecodeFilePrompt->setFixedWidth(380);
+  labDecodeFilePrompt->move(21, 100);
+  labDecodeFilePrompt->adjustSize();
+
+  // The box and its scroll bar take the place of the box (580) and the bar (18).
+  txtDecodeLog = new QPlainTextEdit(this);
+  txtDecodeLog->setObjectName(QStringLiteral("txtDecodeLog"));
+  txtDecodeLog->setReadOnly(true);
+  txtDecodeLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtDecodeLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  txtDecodeLog->setGeometry(20, 131, 598, 434);
+  QString text = reportText;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  txtDecodeLog->setPlainText(text);
+}
+
+}  // namespace korva::front
