@@ -1,0 +1,108 @@
+// Deterministic damage for FIT files: truncation, bit flips, zeroed sectors,
+// inserted and deleted bytes, destroyed headers, stripped CRCs, chains and
+// mixtures of these. Every variant remembers what became of each record of
+// its original, so that a repair can be scored against what was still there.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/damage/fit_layout.h"
+#include "tests/support/fit_builder.h"
+
+namespace korva::test {
+
+enum class DamageKind {
+  kTruncation,
+  kBitFlips,
+  kZeroedSectors,
+  kInsertedBytes,
+  kDeletedBytes,
+  kDestroyedHeader,
+  kStrippedCrc,
+  kChain,
+  kMixture,
+};
+
+inline constexpr std::array<DamageKind, 9> kAllDamageKinds = {
+    DamageKind::kTruncation,    DamageKind::kBitFlips,     DamageKind::kZeroedSectors,
+    DamageKind::kInsertedBytes, DamageKind::kDeletedBytes, DamageKind::kDestroyedHeader,
+    DamageKind::kStrippedCrc,   DamageKind::kChain,        DamageKind::kMixture};
+
+std::string_view DamageKindName(DamageKind kind);
+
+inline constexpr size_t kNowhere = SIZE_MAX;
+
+// What became of one record of the original in a damaged variant.
+struct RecordFate {
+  RecordSpan original;   // offset within the original (parts of a chain joined)
+  size_t damagedOffset;  // where its first byte sits now, kNowhere when that byte is gone
+  bool untouched;        // all its bytes are present, unchanged and still in a row
+};
+
+struct DamagedVariant {
+  DamageKind kind;
+  std::string description;
+  Bytes bytes;
+  std::vector<RecordFate> records;  // in the original's order
+};
+
+// The small deterministic generator behind every random choice (SplitMix64),
+// so that a seed means the same variant on every platform and library.
+class DamageRandom {
+ public:
+  explicit DamageRandom(uint64_t seed) : state_(seed) {}
+  uint64_t Next();
+  // Uniform in [0, bound); 0 when bound is 0.
+  size_t Below(size_t bound);
+  Bytes Garbage(size_t length);
+
+ private:
+  uint64_t state_;
+};
+
+// An original (one file, or several joined into a chain) with edits applied,
+// tracking for every byte the original offset it came from.
+class DamageBuilder {
+ public:
+  explicit DamageBuilder(const std::vector<Bytes>& parts);
+
+  const Bytes& bytes() const { return bytes_; }
+  size_t size() const { return bytes_.size(); }
+  // Records and file headers of the original, each part walked on its own.
+  const FitLayout& layout() const { return layout_; }
+  // True until the first edit that moves bytes (insertion, deletion, truncation).
+  bool OffsetsUnchanged() const { return offsetsUnchanged_; }
+
+  // Offsets past the end are clamped; lengths are cut at the end.
+  void Truncate(size_t size);
+  void FlipBit(size_t offset, unsigned bit);
+  void Overwrite(size_t offset, const Bytes& with);
+  void Insert(size_t offset, const Bytes& inserted);
+  void Erase(size_t offset, size_t length);
+
+  DamagedVariant Finish(DamageKind kind, std::string description) const;
+
+ private:
+  static constexpr uint32_t kInserted = UINT32_MAX;
+  Bytes original_;
+  FitLayout layout_;
+  Bytes bytes_;
+  std::vector<uint32_t> origin_;  // original offset of each byte, kInserted for new ones
+  bool offsetsUnchanged_ = true;
+};
+
+// One variant of `original`: the same original, partner, kind and seed always
+// give the same variant. `partner` is the other file of a chain (ignored by
+// the other kinds; the original itself is used when it is empty).
+DamagedVariant MakeVariant(const Bytes& original, const Bytes& partner, DamageKind kind,
+                           uint64_t seed);
+
+// The original cut after `size` bytes: for sweeping every truncation point.
+DamagedVariant MakeTruncation(const Bytes& original, size_t size);
+
+}  // namespace korva::test

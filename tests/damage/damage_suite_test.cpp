@@ -1,0 +1,212 @@
+// Every damage kind applied to the project's own fixtures and to every file of
+// the shared corpus: each repair must return, produce a well-formed file or
+// chain whose messages are all copies of the damaged input, pass the official
+// FIT SDK's integrity check and, where gpsbabel reads the original, be read
+// by gpsbabel. Prints (and saves) how much of each original came back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "tests/damage/damage_fixtures.h"
+#include "tests/damage/damage_generator.h"
+#include "tests/damage/damage_table.h"
+#include "tests/damage/external_checks.h"
+#include "tests/damage/variant_runner.h"
+#include "tests/support/test_files.h"
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kLargeOriginal = 1 << 20;  // gpsbabel reads one variant per kind above this
+constexpr size_t kSavedFaultsLimit = 40;
+const std::string kSweepRow = "truncation sweep";
+
+size_t Setting(const char* name, size_t fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? static_cast<size_t>(std::strtoul(value, nullptr, 10)) : fallback;
+}
+
+uint64_t NameSeed(const std::string& name) {
+  uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
+  for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+  return hash;
+}
+
+struct Original {
+  std::string name;
+  Bytes bytes;
+  bool gpsbabelReads = false;
+};
+
+class DamageRun {
+ public:
+  DamageRun() : sdk_(KORVA_FITSDK_DIR, KORVA_DAMAGE_SDK_SCRIPT), gpsbabel_(GpsbabelAvailable()) {
+    for (DamageKind kind : kAllDamageKinds) rows_.emplace_back(DamageKindName(kind), DamageTally{});
+    rows_.emplace_back(kSweepRow, DamageTally{});
+  }
+
+  bool gpsbabel() const { return gpsbabel_; }
+  const FitSdkChecker& sdk() const { return sdk_; }
+  const fs::path& work() const { return work_.path(); }
+
+  bool GpsbabelReadsOriginal(const Bytes& bytes) {
+    if (!gpsbabel_) return false;
+    const fs::path path = work_ / "original.fit";
+    WriteFile(path, bytes);
+    return GpsbabelReads({path});
+  }
+
+  void Run(const Original& original, const DamagedVariant& variant, const std::string& row,
+           bool withGpsbabel) {
+    DamageTally& tally = Row(row);
+    ++tally.variants;
+    const VariantOutcome outcome = RepairVariant(variant, work_.path());
+    tally.score += outcome.score;
+    if (outcome.result != 1) ++tally.nothingRecovered;
+    if (!outcome.fault.empty()) {
+      ++tally.faults;
+      Fail(original, variant, outcome.fault);
+      return;
+    }
+    if (outcome.result != 1) return;
+
+    std::vector<fs::path> parts;
+    const std::vector<Bytes> files = SplitChain(outcome.output, outcome.layout);
+    for (size_t k = 0; k < files.size(); ++k) {
+      parts.push_back(work_ / ("part" + std::to_string(k) + ".fit"));
+      WriteFile(parts.back(), files[k]);
+    }
+    for (const fs::path& part : parts) {
+      if (!sdk_.available()) break;
+      ++tally.sdkChecked;
+      const std::string answer = sdk_.Check(part);
+      if (answer == "OK")
+        ++tally.sdkPassed;
+      else
+        Fail(original, variant, "FIT SDK: " + answer + " (" + part.filename().string() + ")");
+    }
+    if (withGpsbabel && gpsbabel_) {
+      // One gpsbabel for the whole chain; each file alone only to find the one it refuses.
+      const bool all = GpsbabelReads(parts);
+      for (const fs::path& part : parts) {
+        ++tally.gpsbabelChecked;
+        if (all || GpsbabelReads({part}))
+          ++tally.gpsbabelPassed;
+        else
+          Fail(original, variant, "gpsbabel cannot read " + part.filename().string());
+      }
+    }
+    for (const fs::path& part : parts) fs::remove(part);
+  }
+
+  std::string Table() const { return FormatDamageTable(rows_); }
+
+ private:
+  DamageTally& Row(const std::string& label) {
+    for (auto& [name, tally] : rows_)
+      if (name == label) return tally;
+    rows_.emplace_back(label, DamageTally{});
+    return rows_.back().second;
+  }
+
+  void Fail(const Original& original, const DamagedVariant& variant, const std::string& fault) {
+    std::string saved = "not saved";
+    if (savedFaults_ < kSavedFaultsLimit) {
+      const fs::path dir = KORVA_DAMAGE_FAILURES_DIR;
+      fs::create_directories(dir);
+      const fs::path path = dir / ("fault" + std::to_string(savedFaults_++) + ".fit");
+      WriteFile(path, variant.bytes);
+      saved = "saved as " + path.string();
+    }
+    ADD_FAILURE() << original.name << ", " << DamageKindName(variant.kind) << " ("
+                  << variant.description << "): " << fault << "; input " << saved;
+  }
+
+  ScopedTempDirEnv work_;  // also the engine's temporary folder
+  FitSdkChecker sdk_;
+  bool gpsbabel_;
+  std::vector<std::pair<std::string, DamageTally>> rows_;
+  size_t savedFaults_ = 0;
+};
+
+TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
+  const size_t perKind = Setting("KORVA_DAMAGE_VARIANTS", KORVA_DAMAGE_VARIANTS_DEFAULT);
+  const size_t gpsbabelPerKind = Setting("KORVA_DAMAGE_GPSBABEL", KORVA_DAMAGE_GPSBABEL_DEFAULT);
+  const size_t sweepStep = std::max<size_t>(1, Setting("KORVA_DAMAGE_SWEEP_STEP", 1));
+  DamageRun run;
+
+  std::vector<Original> originals;
+  for (const NamedOriginal& fixture : DamageFixtures())
+    originals.push_back({fixture.name, fixture.bytes});
+  const auto corpus = CorpusFiles();
+  for (const fs::path& file : corpus)
+    originals.push_back({fs::relative(file, *CorpusDirectory()).string(), ReadFile(file)});
+  for (Original& original : originals)
+    original.gpsbabelReads = run.GpsbabelReadsOriginal(original.bytes);
+
+  for (size_t i = 0; i < originals.size(); ++i) {
+    const Original& original = originals[i];
+    const Original& partner = originals[(i + 1) % originals.size()];
+    const bool large = original.bytes.size() > kLargeOriginal;
+    for (DamageKind kind : kAllDamageKinds) {
+      const bool partnerRead = kind != DamageKind::kChain || partner.gpsbabelReads;
+      for (size_t v = 0; v < perKind; ++v) {
+        const DamagedVariant variant =
+            MakeVariant(original.bytes, partner.bytes, kind, NameSeed(original.name) + v);
+        const bool withGpsbabel =
+            original.gpsbabelReads && partnerRead &&
+            v < (large ? std::min<size_t>(1, gpsbabelPerKind) : gpsbabelPerKind);
+        run.Run(original, variant, std::string(DamageKindName(kind)), withGpsbabel);
+      }
+    }
+  }
+  // Every cut of the fixtures, the one damage that can be tried exhaustively.
+  for (size_t i = 0; i < DamageFixtures().size(); ++i) {
+    const Original& original = originals[i];
+    for (size_t cut = 0; cut < original.bytes.size(); cut += sweepStep)
+      run.Run(original, MakeTruncation(original.bytes, cut), kSweepRow,
+              original.gpsbabelReads && cut % 16 == 0);
+  }
+
+  std::string summary = "damage suite: " + std::to_string(originals.size()) + " originals (" +
+                        std::to_string(corpus.size()) + " from the corpus" +
+                        (corpus.empty() ? ", which is absent: fixtures only" : "") + "), " +
+                        std::to_string(perKind) + " variants per kind and original, gpsbabel " +
+                        (run.gpsbabel() ? "on the first " + std::to_string(gpsbabelPerKind) +
+                                              " per kind (1 above 1 MiB) where it reads the "
+                                              "original, every 16th sweep cut"
+                                        : "not installed: skipped") +
+                        ", FIT SDK " +
+                        (run.sdk().available() ? "on every output file"
+                                               : "skipped: " + run.sdk().unavailableReason()) +
+                        "\n";
+  summary += run.Table();
+  std::printf("%s", summary.c_str());
+  std::ofstream(KORVA_DAMAGE_REPORT) << summary;
+}
+
+// Inputs that once showed a fault, kept small; each must now repair cleanly.
+TEST(DamageSuite, SavedRegressionsRepairCleanly) {
+  const fs::path dir = KORVA_DAMAGE_REGRESSIONS_DIR;
+  std::vector<fs::path> inputs;
+  if (fs::is_directory(dir))
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".fit") inputs.push_back(entry.path());
+  if (inputs.empty()) GTEST_SKIP() << "no saved regression inputs in " << dir;
+  ScopedTempDirEnv work;
+  for (const fs::path& input : inputs) {
+    const DamagedVariant variant = {
+        DamageKind::kMixture, input.filename().string(), ReadFile(input), {}};
+    EXPECT_EQ(RepairVariant(variant, work.path()).fault, "") << input.filename();
+  }
+}
+
+}  // namespace
+}  // namespace korva::test

@@ -1,0 +1,69 @@
+#include "tests/damage/damage_table.h"
+
+#include <cstdio>
+
+namespace korva::test {
+namespace {
+
+std::string Percent(size_t part, size_t whole) {
+  if (whole == 0) return "-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f",
+                100.0 * static_cast<double>(part) / static_cast<double>(whole));
+  return text;
+}
+
+std::string Ratio(size_t part, size_t whole) {
+  return std::to_string(part) + "/" + std::to_string(whole);
+}
+
+std::string Row(const std::string& label, const DamageTally& t) {
+  const RecoveryScore& s = t.score;
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "%-18s %8zu %7zu %6zu %9zu %9zu %9zu %7s %7s %8zu %8zu %13s %13s\n", label.c_str(),
+                t.variants, t.nothingRecovered, t.faults, s.originalRecords, s.untouchedRecords,
+                s.recoveredUntouched, Percent(s.recoveredUntouched, s.originalRecords).c_str(),
+                Percent(s.recoveredUntouched, s.untouchedRecords).c_str(), s.falseRecoveries,
+                s.damagedCopies, Ratio(t.sdkPassed, t.sdkChecked).c_str(),
+                Ratio(t.gpsbabelPassed, t.gpsbabelChecked).c_str());
+  return line;
+}
+
+}  // namespace
+
+DamageTally& DamageTally::operator+=(const DamageTally& o) {
+  variants += o.variants;
+  nothingRecovered += o.nothingRecovered;
+  faults += o.faults;
+  sdkChecked += o.sdkChecked;
+  sdkPassed += o.sdkPassed;
+  gpsbabelChecked += o.gpsbabelChecked;
+  gpsbabelPassed += o.gpsbabelPassed;
+  score += o.score;
+  return *this;
+}
+
+std::string FormatDamageTable(const std::vector<std::pair<std::string, DamageTally>>& rows) {
+  char header[320];
+  std::snprintf(header, sizeof header, "%-18s %8s %7s %6s %9s %9s %9s %7s %7s %8s %8s %13s %13s\n",
+                "damage", "variants", "nothing", "faults", "records", "untouched", "recovered",
+                "%orig", "%untch", "false", "dmgcopy", "SDK ok", "gpsbabel ok");
+  std::string table = header;
+  DamageTally total;
+  for (const auto& [label, tally] : rows) {
+    table += Row(label, tally);
+    total += tally;
+  }
+  table += Row("total", total);
+  table +=
+      "records: records of the originals; untouched: still whole and unchanged in the damaged "
+      "input;\nrecovered: untouched records the output holds; %orig = recovered/records, "
+      "%untch = recovered/untouched;\nfalse: output messages taken from where no original record "
+      "begins; dmgcopy: from where a damaged one begins;\nnothing: repairs that recovered "
+      "nothing; faults: variants failing a check of the output;\nSDK ok / gpsbabel ok: output "
+      "files (chains split) passing / checked.\n";
+  return table;
+}
+
+}  // namespace korva::test

@@ -1,0 +1,49 @@
+// Scores a repair's output against a damaged variant: is every output message
+// a copy of input bytes, and which records of the original came back.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "tests/damage/damage_generator.h"
+#include "tests/damage/fit_layout.h"
+
+namespace korva::test {
+
+struct CopyMatch {
+  std::vector<size_t> inputOffsets;     // one per output message, while they match
+  std::optional<size_t> firstMismatch;  // index of the first message that is no copy
+};
+
+// Finds each output message's bytes in the damaged input, in output order and
+// without overlap (a repair keeps the input's order). The earliest place is
+// taken each time, which finds an embedding whenever one exists.
+CopyMatch MatchCopies(const Bytes& input, const Bytes& output,
+                      const std::vector<RecordSpan>& messages);
+
+struct RecoveryScore {
+  size_t originalRecords = 0;
+  size_t untouchedRecords = 0;
+  size_t outputMessages = 0;
+  // Untouched records of the original that the output holds, copied from where
+  // they lie in the damaged input.
+  size_t recoveredUntouched = 0;
+  // Output messages taken from where a record of the original begins, but
+  // not that record whole and unchanged (it was damaged, or read with a
+  // definition of another length).
+  size_t damagedCopies = 0;
+  // Output messages taken from where no record of the original begins.
+  size_t falseRecoveries = 0;
+
+  RecoveryScore& operator+=(const RecoveryScore& other);
+};
+
+// `inputOffsets` from MatchCopies. A message copied from repeated bytes may be
+// credited to their earliest place; that is exact wherever the output keeps a
+// run of adjacent input messages, and only errs after a skipped stretch whose
+// bytes repeat a later message.
+RecoveryScore ScoreRecovery(const DamagedVariant& variant, const std::vector<RecordSpan>& messages,
+                            const std::vector<size_t>& inputOffsets);
+
+}  // namespace korva::test
