@@ -17,6 +17,7 @@ struct TWholeNumber {
 
 std::optional<TWholeNumber> WholeNumber(const QVariant& arg) {
   switch (arg.metaType().id()) {
+    case QMetaType::SChar:
     case QMetaType::Short:
     case QMetaType::Int:
     case QMetaType::Long:
@@ -25,6 +26,7 @@ std::optional<TWholeNumber> WholeNumber(const QVariant& arg) {
       if (value < 0) return TWholeNumber{true, value, 0};
       return TWholeNumber{false, 0, static_cast<qulonglong>(value)};
     }
+    case QMetaType::UChar:
     case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::ULong:
