@@ -8,6 +8,8 @@ namespace korva::test {
 
 std::string_view DamageKindName(DamageKind kind) {
   switch (kind) {
+    case DamageKind::kNone:
+      return "none (originals)";
     case DamageKind::kTruncation:
       return "truncation";
     case DamageKind::kBitFlips:
@@ -316,6 +318,8 @@ DamagedVariant MakeVariant(const Bytes& original, const Bytes& partner, DamageKi
     return b.Finish(kind, std::move(text));
   };
   switch (kind) {
+    case DamageKind::kNone:
+      return single([](DamageBuilder&, DamageRandom&) { return std::string("as it is"); });
     case DamageKind::kTruncation:
       return single(Truncate);
     case DamageKind::kBitFlips:

@@ -17,6 +17,7 @@
 namespace korva::test {
 
 enum class DamageKind {
+  kNone,  // the original as it is: the baseline of every other kind
   kTruncation,
   kBitFlips,
   kZeroedSectors,
@@ -28,6 +29,7 @@ enum class DamageKind {
   kMixture,
 };
 
+// Every kind that damages, kNone left out.
 inline constexpr std::array<DamageKind, 9> kAllDamageKinds = {
     DamageKind::kTruncation,    DamageKind::kBitFlips,     DamageKind::kZeroedSectors,
     DamageKind::kInsertedBytes, DamageKind::kDeletedBytes, DamageKind::kDestroyedHeader,

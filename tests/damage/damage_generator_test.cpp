@@ -49,6 +49,13 @@ TEST(FitLayout, WalksIntactDamagedAndChainedFiles) {
   EXPECT_EQ(two.records.size(), 8u);
   EXPECT_EQ(two.records[4].file, 1u);
 
+  Bytes unfinished = small;
+  std::fill(unfinished.begin() + 4, unfinished.begin() + 8, 0);  // data size never written
+  unfinished.resize(unfinished.size() - 2);
+  const FitLayout open = WalkLayout(unfinished);
+  EXPECT_FALSE(open.complete);
+  EXPECT_EQ(open.records.size(), 4u);
+
   EXPECT_FALSE(WalkLayout(Bytes{14, 0x20, 0}).complete);
   EXPECT_TRUE(WalkLayout(Bytes{}).records.empty());
 }

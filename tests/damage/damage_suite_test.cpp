@@ -106,10 +106,11 @@ class DamageRun {
     for (const fs::path& part : parts) fs::remove(part);
   }
 
-  std::string Table() const { return FormatDamageTable(rows_); }
+  std::string Table() const { return FormatDamageTable(baseline_, rows_); }
 
  private:
   DamageTally& Row(const std::string& label) {
+    if (label == baseline_.first) return baseline_.second;
     for (auto& [name, tally] : rows_)
       if (name == label) return tally;
     rows_.emplace_back(label, DamageTally{});
@@ -132,6 +133,8 @@ class DamageRun {
   ScopedTempDirEnv work_;  // also the engine's temporary folder
   FitSdkChecker sdk_;
   bool gpsbabel_;
+  std::pair<std::string, DamageTally> baseline_{std::string(DamageKindName(DamageKind::kNone)),
+                                                DamageTally{}};
   std::vector<std::pair<std::string, DamageTally>> rows_;
   size_t savedFaults_ = 0;
 };
@@ -155,6 +158,8 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
     const Original& original = originals[i];
     const Original& partner = originals[(i + 1) % originals.size()];
     const bool large = original.bytes.size() > kLargeOriginal;
+    run.Run(original, MakeVariant(original.bytes, {}, DamageKind::kNone, 0),
+            std::string(DamageKindName(DamageKind::kNone)), original.gpsbabelReads);
     for (DamageKind kind : kAllDamageKinds) {
       const bool partnerRead = kind != DamageKind::kChain || partner.gpsbabelReads;
       for (size_t v = 0; v < perKind; ++v) {

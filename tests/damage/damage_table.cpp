@@ -44,18 +44,19 @@ DamageTally& DamageTally::operator+=(const DamageTally& o) {
   return *this;
 }
 
-std::string FormatDamageTable(const std::vector<std::pair<std::string, DamageTally>>& rows) {
+std::string FormatDamageTable(const std::pair<std::string, DamageTally>& baseline,
+                              const std::vector<std::pair<std::string, DamageTally>>& rows) {
   char header[320];
   std::snprintf(header, sizeof header, "%-18s %8s %7s %6s %9s %9s %9s %7s %7s %8s %8s %13s %13s\n",
                 "damage", "variants", "nothing", "faults", "records", "untouched", "recovered",
                 "%orig", "%untch", "false", "dmgcopy", "SDK ok", "gpsbabel ok");
-  std::string table = header;
+  std::string table = header + Row(baseline.first, baseline.second);
   DamageTally total;
   for (const auto& [label, tally] : rows) {
     table += Row(label, tally);
     total += tally;
   }
-  table += Row("total", total);
+  table += Row("total damaged", total);
   table +=
       "records: records of the originals; untouched: still whole and unchanged in the damaged "
       "input;\nrecovered: untouched records the output holds; %orig = recovered/records, "

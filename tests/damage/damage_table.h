@@ -22,7 +22,9 @@ struct DamageTally {
   DamageTally& operator+=(const DamageTally& other);
 };
 
-// Rows in the order given, then a total row.
-std::string FormatDamageTable(const std::vector<std::pair<std::string, DamageTally>>& rows);
+// The baseline row (the undamaged originals), the rows in the order given,
+// then their total, which leaves the baseline out.
+std::string FormatDamageTable(const std::pair<std::string, DamageTally>& baseline,
+                              const std::vector<std::pair<std::string, DamageTally>>& rows);
 
 }  // namespace korva::test

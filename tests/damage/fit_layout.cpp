@@ -31,6 +31,12 @@ size_t DefinitionLength(const Bytes& b, size_t p, size_t end, size_t& dataLength
   return q - p;
 }
 
+bool HeaderFollows(const Bytes& b, size_t at) {
+  if (at >= b.size()) return true;  // nothing follows
+  return b.size() - at >= 12 && (b[at] == 12 || b[at] == 14) && b[at + 8] == '.' &&
+         b[at + 9] == 'F' && b[at + 10] == 'I' && b[at + 11] == 'T';
+}
+
 // Walks the records of one file; true when the walk reached `end` exactly.
 bool WalkFile(const Bytes& b, size_t begin, size_t end, uint32_t file,
               std::vector<RecordSpan>& records) {
@@ -67,7 +73,12 @@ FitLayout WalkLayout(const Bytes& bytes) {
       whole = false;
       break;
     }
-    const size_t statedEnd = at + headerSize + ReadU32(bytes, at + 4);
+    size_t statedEnd = at + headerSize + ReadU32(bytes, at + 4);
+    if (statedEnd == at + headerSize && !HeaderFollows(bytes, statedEnd + 2)) {
+      // Data size 0 with records after it: a file its writer never finished.
+      statedEnd = bytes.size();
+      whole = false;
+    }
     const size_t end = std::min(statedEnd, bytes.size());
     const auto file = static_cast<uint32_t>(layout.files.size());
     layout.files.push_back({at, headerSize, statedEnd});

@@ -34,7 +34,9 @@ struct FitLayout {
 // A damaged file is walked as far as it makes sense: a file's walk stops at
 // the first record with an undefined local type or one running past the
 // file's data (or past the bytes), and the chain's walk stops at a header
-// whose size byte is neither 12 nor 14. Never reads outside `bytes`.
+// whose size byte is neither 12 nor 14. A data size of 0 followed by
+// records (not by a CRC and the next header) is a file that was never
+// finished: its records are walked to the end. Never reads outside `bytes`.
 FitLayout WalkLayout(const Bytes& bytes);
 
 }  // namespace korva::test
