@@ -97,20 +97,20 @@ QString FormatCatalogueText(const QString& format, const QVariantList& args) {
       break;
     }
     result += text.sliced(pos, percent - pos);
-    const QStringView spec = text.sliced(percent + 1);
-    if (spec.startsWith(u'%')) {
+    const QStringView directive = text.sliced(percent + 1);
+    if (directive.startsWith(u'%')) {
       result += u'%';
       pos = percent + 2;
-    } else if (spec.startsWith(u's')) {
+    } else if (directive.startsWith(u's')) {
       result += TextArg(takeArg());
       pos = percent + 2;
-    } else if (spec.startsWith(u'd')) {
+    } else if (directive.startsWith(u'd')) {
       result += DecimalArg(takeArg());
       pos = percent + 2;
-    } else if (spec.startsWith(u'u')) {
+    } else if (directive.startsWith(u'u')) {
       result += UnsignedArg(takeArg());
       pos = percent + 2;
-    } else if (spec.startsWith(u".0n")) {
+    } else if (directive.startsWith(u".0n")) {
       result += GroupedArg(takeArg());
       pos = percent + 4;
     } else {

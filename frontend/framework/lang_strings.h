@@ -244,6 +244,8 @@ struct TLangEntry {
 std::span<const TLangEntry> LangCatalogue();
 
 // Each does nothing when file is null. A file object for a missing file yields the defaults.
+// The framework reads every entry but the product's (and the two hints both read), including
+// MSG_CAP_INFORMATION of [StandardResStrings].
 void ReadFrameworkStrings(const TIniFile* file, TLangStrings& strings);
 void ReadProductStrings(const TIniFile* file, TLangStrings& strings);
 // Replaces strings by the lines of [StandardResStrings], or by englishStrings when that section
