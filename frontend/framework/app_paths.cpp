@@ -33,8 +33,10 @@ QString ProgramBaseName() {
 
 QString LanguageFilePath(const QString& folderName, const QString& code, const QString& extension,
                          const QString& preferredRoot) {
-  const QString folder = FindDataFolder(folderName, preferredRoot);
-  if (folder.isEmpty()) return {};
+  QString folder = FindDataFolder(folderName, preferredRoot);
+  // Without any folder the name still points beside the program: a missing
+  // file reads as an empty one.
+  if (folder.isEmpty()) folder = QDir(QCoreApplication::applicationDirPath()).filePath(folderName);
   const auto fileFor = [&](const QString& languageCode) {
     return QDir(folder).filePath(ProgramBaseName() + QLatin1Char('_') + languageCode +
                                  QLatin1Char('.') + extension);

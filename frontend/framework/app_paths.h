@@ -12,7 +12,8 @@ namespace korva::front {
 QString FindDataFolder(const QString& name, const QString& preferredRoot = {});
 
 // "<folder>/<program>_<code>.<extension>", falling back to the English code
-// "ENU" when the file for code is missing. Empty when the folder is missing.
+// "ENU" when the file for code is missing. Without a folder anywhere, the
+// path beside the program.
 QString LanguageFilePath(const QString& folderName, const QString& code, const QString& extension,
                          const QString& preferredRoot = {});
 

@@ -54,15 +54,18 @@ TBatchPage::TBatchPage(QWidget* parent) : TZUNFPanel(parent, QStringLiteral("pal
 
   auto* progress = new QHBoxLayout;
   progress->addWidget(BatchGauge, 1);
+  progress->addSpacing(8);
   progress->addWidget(labBatchProgress);
   progress->addSpacing(16);
   progress->addWidget(labBatchConsumedTimePrompt);
   progress->addWidget(labBatchConsumedTime);
   grid->addLayout(progress, 2, 0, 1, 2);
 
+  // The footer's buttons lie over the lower left; this row keeps to the right.
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnBatchSaveLog);
   buttons->addStretch(1);
+  buttons->addWidget(btnBatchSaveLog);
+  buttons->addSpacing(8);
   buttons->addWidget(btnRepairFiles);
   grid->addLayout(buttons, 3, 0, 1, 2);
 }

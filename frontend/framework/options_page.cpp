@@ -36,7 +36,8 @@ TOptionsPage::TOptionsPage(QWidget* parent) : TZUNFPanel(parent, QStringLiteral(
 
   // Both sub-pages share one place; switching shows one and hides the other.
   auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(18, 14, 18, 10);
+  // The bottom margin leaves room for the footer's Help button.
+  page->setContentsMargins(18, 14, 18, 48);
   page->setSpacing(0);
   page->addWidget(palSubTabs);
   page->addWidget(palOptionsSubTab, 1);

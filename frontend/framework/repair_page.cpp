@@ -64,15 +64,18 @@ TRepairPage::TRepairPage(QWidget* parent) : TZUNFPanel(parent, QStringLiteral("p
 
   auto* progress = new QHBoxLayout;
   progress->addWidget(Gauge, 1);
+  progress->addSpacing(8);
   progress->addWidget(labProgress);
   progress->addSpacing(16);
   progress->addWidget(labConsumedTimePrompt);
   progress->addWidget(labConsumedTime);
   grid->addLayout(progress, 4, 0, 1, 4);
 
+  // The footer's buttons lie over the lower left; this row keeps to the right.
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnSaveLog);
   buttons->addStretch(1);
+  buttons->addWidget(btnSaveLog);
+  buttons->addSpacing(8);
   buttons->addWidget(btnRepair);
   grid->addLayout(buttons, 5, 0, 1, 4);
 }

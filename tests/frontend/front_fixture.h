@@ -1,0 +1,96 @@
+// Shared pieces of the window tests: a main window with scripted dialogs, an
+// isolated engine temporary folder and a catcher for the result window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "frontend/product/main_form.h"
+#include "tests/frontend/scripted_dialogs.h"
+#include "tests/support/test_files.h"
+
+// Lets GoogleTest print Qt texts in assertions and messages.
+inline std::ostream& operator<<(std::ostream& out, const QString& text) {
+  return out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << text;
+}
+
+namespace korva::front {
+class TMsgForm;
+}
+
+namespace korva::front::test {
+
+// The product window with the free-space query replaceable.
+class TTestMainForm : public TMainForm {
+  Q_OBJECT
+
+ public:
+  using TMainForm::TMainForm;
+  std::optional<qint64> FakeAvailableBytes;
+
+ protected:
+  std::optional<qint64> AvailableBytes(const QString& folder) const override {
+    return FakeAvailableBytes ? FakeAvailableBytes : TMainForm::AvailableBytes(folder);
+  }
+};
+
+// What the result window showed when it appeared.
+struct TResultWindowSeen {
+  int Count = 0;
+  QString Title;
+  QString Message;
+  QString Heading;
+  QString Report;
+  QString ReportPath;
+  bool ReportExisted = false;
+};
+
+// Watches for the modal result window, records it and presses Close.
+class TResultWindowCloser : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TResultWindowCloser(const TMainForm& form,
+                               std::function<void(TMsgForm&)> beforeClose = {});
+  const TResultWindowSeen& Seen() const { return FSeen; }
+
+ private:
+  void Check();
+
+  const TMainForm& FForm;
+  std::function<void(TMsgForm&)> FBeforeClose;
+  QTimer FTimer;
+  TResultWindowSeen FSeen;
+};
+
+class FrontWindowTest : public ::testing::Test {
+ public:
+  // A window whose Lang/ and Help/ come from dataRoot first.
+  std::unique_ptr<TTestMainForm> MakeForm(const QString& dataRoot = {});
+  // A path in the test's own work folder.
+  QString PathOf(const std::string& name) const;
+  // Writes the damaged sample ride of `records` records and returns its path.
+  QString WriteDamagedRide(const std::string& name, int records = 200);
+
+ protected:
+  ::korva::test::ScopedTempDirEnv FEngineTemp;  // the engine's temporary files stay in here
+  ::korva::test::TemporaryDirectory FWork;
+  TScriptedDialogs FDialogs;
+  QList<QUrl> FOpenedUrls;
+};
+
+// The log lines the window writes before the engine's own lines.
+QStringList LogHeader(const QString& srcPath, qint64 size, const QString& dstPath);
+
+}  // namespace korva::front::test
