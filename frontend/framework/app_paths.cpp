@@ -12,7 +12,11 @@ const QString kFallbackCode = QStringLiteral("ENU");
 }  // namespace
 
 QString FindDataFolder(const QString& name, const QString& preferredRoot) {
-  const QStringList roots = {preferredRoot, QCoreApplication::applicationDirPath(),
+  const QString programDir = QCoreApplication::applicationDirPath();
+  // An installed program also finds its data relative to itself, wherever the
+  // installation was moved.
+  const QStringList roots = {preferredRoot, programDir,
+                             QDir(programDir).filePath(QStringLiteral("../share/korva")),
 #ifdef KORVA_DATA_DIR
                              QStringLiteral(KORVA_DATA_DIR)
 #endif
