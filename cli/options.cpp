@@ -5,7 +5,7 @@
 namespace korva::cli {
 namespace {
 
-enum class OptionId { kOutput, kLang, kQuiet, kJson, kForce, kNoReport, kHelp, kVersion };
+enum class OptionId { kOutput, kLang, kQuiet, kJson, kForce, kNoReport, kDeep, kHelp, kVersion };
 
 struct OptionInfo {
   OptionId id;
@@ -15,10 +15,11 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptionTable[] = {
-    {OptionId::kOutput, "output", 'o', true}, {OptionId::kLang, "lang", 0, true},
-    {OptionId::kQuiet, "quiet", 'q', false},  {OptionId::kJson, "json", 0, false},
-    {OptionId::kForce, "force", 'f', false},  {OptionId::kNoReport, "no-report", 0, false},
-    {OptionId::kHelp, "help", 'h', false},    {OptionId::kVersion, "version", 0, false},
+    {OptionId::kOutput, "output", 'o', true},  {OptionId::kLang, "lang", 0, true},
+    {OptionId::kQuiet, "quiet", 'q', false},   {OptionId::kJson, "json", 0, false},
+    {OptionId::kForce, "force", 'f', false},   {OptionId::kNoReport, "no-report", 0, false},
+    {OptionId::kDeep, "deep", 0, false},       {OptionId::kHelp, "help", 'h', false},
+    {OptionId::kVersion, "version", 0, false},
 };
 
 const OptionInfo* FindShort(char name) {
@@ -77,6 +78,9 @@ void Apply(const OptionInfo& option, const std::string& value, RawCommandLine& r
       break;
     case OptionId::kNoReport:
       raw.values.noReport = true;
+      break;
+    case OptionId::kDeep:
+      raw.values.deep = true;
       break;
     case OptionId::kHelp:
       raw.values.command = Command::kHelp;
@@ -184,7 +188,7 @@ std::string OptionName(OptionId id) {
 
 ParseResult CheckReport(Options options, const RawCommandLine& raw) {
   for (OptionId id : {OptionId::kOutput, OptionId::kLang, OptionId::kQuiet, OptionId::kJson,
-                      OptionId::kForce, OptionId::kNoReport}) {
+                      OptionId::kForce, OptionId::kNoReport, OptionId::kDeep}) {
     if (Seen(raw, id)) return Fail("option '" + OptionName(id) + "' does not apply to 'report'");
   }
   if (options.files.empty()) return Fail("no file given to 'report'");

@@ -19,6 +19,7 @@ struct Options {
   bool json = false;
   bool force = false;
   bool noReport = false;
+  bool deep = false;  // --deep: follow the file's own framing, resume after damage
 };
 
 // Either the parsed options or the reason the command line is unusable.

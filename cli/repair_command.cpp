@@ -1,5 +1,7 @@
 #include "cli/repair_command.h"
 
+#include <korva/korva.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,7 +63,9 @@ FileResult RepairOne(const Options& options, const std::string& source, uint16_t
   TerminalObserver observer(bar);
   bar.Start(source);
   RepairOutcome outcome =
-      RunRepair({source, result.destination, langId, &g_stopRequested}, observer);
+      RunRepair({source, result.destination, langId, options.deep ? KORVA_OPTION_DEEP_RECOVERY : 0u,
+                 &g_stopRequested},
+                observer);
   bar.Clear();
 
   result.status = StatusOf(outcome);

@@ -73,7 +73,7 @@ RepairOutcome RunRepair(const RepairRequest& request, RepairObserver& observer) 
   const std::u16string source = platform::FromUtf8(request.source);
   const std::u16string destination = platform::FromUtf8(request.destination);
   TOptionsStruct options{};
-  options.dwReserved = 0;
+  options.dwReserved = request.engineOptions;
   options.wLangID = request.langId;
   options.lpszTempDirStr = nullptr;
 

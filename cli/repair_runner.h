@@ -9,9 +9,10 @@
 namespace korva::cli {
 
 struct RepairRequest {
-  std::string source;       // UTF-8, as typed
-  std::string destination;  // UTF-8
-  uint16_t langId = 0;      // language of the engine's texts
+  std::string source;          // UTF-8, as typed
+  std::string destination;     // UTF-8
+  uint16_t langId = 0;         // language of the engine's texts
+  uint32_t engineOptions = 0;  // TOptionsStruct.dwReserved bits (KORVA_OPTION_...)
   // The engine asks whether to stop at every byte it scans, so the answer is
   // read straight from this flag (non-zero: stop); null never stops.
   const volatile std::sig_atomic_t* stopFlag = nullptr;

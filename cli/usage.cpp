@@ -26,6 +26,9 @@ Options for repair:
   -q, --quiet        print only errors and the summary
       --json         print one JSON document describing the whole run
       --no-report    do not print the content report
+      --deep         deep recovery: follow the file's own record framing and
+                     resume after damaged stretches, keeping every intact
+                     message (the standard repair finds structure by pattern)
 
   -h, --help         show this help and exit
       --version      show the version and exit

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "engine/deep_recovery.h"
 #include "engine/delivery.h"
 #include "engine/errors.h"
 #include "engine/fileex.h"
@@ -82,8 +83,12 @@ int32_t RunRepair(const std::u16string& sourcePath, const std::u16string& destin
     if (created) {
       session.segments.clear();
       SendStartLogLine(channel);
-      ScanSource(session, source);
-      count = WriteRepaired(session, source, output);
+      if (options.dwReserved & KORVA_OPTION_DEEP_RECOVERY) {
+        count = DeepRepair(session, source, output);
+      } else {
+        ScanSource(session, source);
+        count = WriteRepaired(session, source, output);
+      }
       output.Close();
     }
 

@@ -14,10 +14,6 @@ namespace {
 
 constexpr size_t kCopyBufferSize = 1 << 20;
 
-void SendCountLine(CCommunicator& channel, uint32_t count) {
-  SendFormattedMessage(channel, MSG_LOG_LINE, kStrRecoveredCount, {FormatArg(count)});
-}
-
 // The output can outgrow the source (a source without a header gains one), so
 // the percentage (a byte: low 8 bits) is capped at 100.
 uint8_t OutputPercent(PercentOfTotal& percent, uint64_t position) {
@@ -25,6 +21,18 @@ uint8_t OutputPercent(PercentOfTotal& percent, uint64_t position) {
 }
 
 }  // namespace
+
+void SendCountLine(CCommunicator& channel, uint32_t count) {
+  SendFormattedMessage(channel, MSG_LOG_LINE, kStrRecoveredCount, {FormatArg(count)});
+}
+
+uint64_t BeginOutputFile(OutputFile& output, uint8_t header[12]) {
+  // A major version above 2 is damage (or a ".FIT" inside data); every
+  // reader refuses it, so the output claims 2.0 instead.
+  if ((header[1] & 0xF0) > 0x20) header[1] = kOwnProtocolVersion;
+  for (unsigned b = 0; b < header[0]; ++b) output.WriteByte(0);
+  return output.Position();
+}
 
 std::optional<SegmentEntry> CheckDataRecordAt(CFITFile5& session, CFileEx& source,
                                               uint64_t offset) {
@@ -98,11 +106,7 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output) 
     if (segment.kind == SEG_FILE_HEADER) {
       if (fileBegun) FinishOutputFile(output, header, dataStart, output.Position());
       std::memcpy(header, segment.header, sizeof header);
-      // A major version above 2 is damage (or a ".FIT" inside data); every
-      // reader refuses it, so the output claims 2.0 instead.
-      if ((header[1] & 0xF0) > 0x20) header[1] = kOwnProtocolVersion;
-      for (unsigned b = 0; b < header[0]; ++b) output.WriteByte(0);
-      dataStart = output.Position();
+      dataStart = BeginOutputFile(output, header);
       fileBegun = true;
       session.localDefinitions.fill(std::nullopt);
       continue;

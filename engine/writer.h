@@ -14,6 +14,14 @@ namespace korva {
 // Returns the number of FIT messages (definitions and data messages) written.
 uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output);
 
+// The log line "Total count of recovered messages: %u."
+void SendCountLine(CCommunicator& channel, uint32_t count);
+
+// Reserves room for header (12 bytes, byte 0 its size 12 or 14) at the
+// output's position and returns where the records begin. A protocol version
+// no reader accepts is replaced by 2.0 in header.
+uint64_t BeginOutputFile(OutputFile& output, uint8_t header[12]);
+
 // The definition in force for the data record at offset, if it is one.
 std::optional<SegmentEntry> CheckDataRecordAt(CFITFile5& session, CFileEx& source, uint64_t offset);
 

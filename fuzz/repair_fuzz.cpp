@@ -18,7 +18,9 @@
 namespace {
 
 // Never asks to stop, never shows anything.
-int32_t Quiet(int32_t, uintptr_t, uintptr_t) { return 0; }
+int32_t Quiet(int32_t, uintptr_t, uintptr_t) {
+  return 0;
+}
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
@@ -35,7 +37,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return bytes;
   uint8_t block[65536];
-  for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.insert(bytes.end(), block, block + n);
+  for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+    bytes.insert(bytes.end(), block, block + n);
   std::fclose(f);
   return bytes;
 }
@@ -48,7 +51,8 @@ void RequireWellFormed(const std::vector<uint8_t>& b) {
     if (b.size() - at < 14) std::abort();
     const size_t headerSize = b[at];
     if (headerSize != 12 && headerSize != 14) std::abort();
-    const uint32_t dataSize = b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | uint32_t{b[at + 7]} << 24;
+    const uint32_t dataSize =
+        b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | uint32_t{b[at + 7]} << 24;
     const size_t end = at + headerSize + dataSize + 2;
     if (end > b.size() || end < at) std::abort();
     if (headerSize == 14 && korva::FitCrc16Block(0, b.data() + at, 14) != 0) std::abort();
@@ -69,14 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
 
-  korva::CCommunicator channel(&Quiet, 0);
-  korva::CFITFile5 session(&channel);
-  TOptionsStruct options{0, 0x0409, nullptr};
-  const int32_t result = korva::RunRepair(korva::platform::FromUtf8(source),
-                                          korva::platform::FromUtf8(destination), options, session);
-  const std::vector<uint8_t> out = ReadAll(destination);
-  if (result == 1) RequireWellFormed(out);
-  if (result == 0 && !out.empty()) std::abort();
-  unlink((dir + "/KORVA0.LOG").c_str());
+  // Both repairs, the standard one and deep recovery, on every input.
+  for (const uint32_t mode : {0u, uint32_t{KORVA_OPTION_DEEP_RECOVERY}}) {
+    unlink(destination.c_str());
+    korva::CCommunicator channel(&Quiet, 0);
+    korva::CFITFile5 session(&channel);
+    TOptionsStruct options{mode, 0x0409, nullptr};
+    const int32_t result =
+        korva::RunRepair(korva::platform::FromUtf8(source), korva::platform::FromUtf8(destination),
+                         options, session);
+    const std::vector<uint8_t> out = ReadAll(destination);
+    if (result == 1) RequireWellFormed(out);
+    if (result == 0 && !out.empty()) std::abort();
+    unlink((dir + "/KORVA0.LOG").c_str());
+  }
   return 0;
 }

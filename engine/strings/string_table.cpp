@@ -50,6 +50,7 @@ const char16_t* FindEngineString(uint16_t langId, uint32_t id) {
   if (langId == kLangEnglishUS) {
     if (const char16_t* text = FindFrameworkString(id)) return text;
   }
+  if (const char16_t* text = FindExtraEngineString(langId, id)) return text;
   const LanguageTexts* language = FindLanguage(langId);
   if (language == nullptr) return nullptr;
   const auto* slot = std::find(kCarriedStringIds.begin(), kCarriedStringIds.end(), id);

@@ -16,6 +16,7 @@ enum EngineStringId : uint32_t {
   kStrErrorUnknown = 12,       // "Error 3: Unknown error in %s."
   kStrShareViolation = 28,     // "Share violation when opening the source file '%s'.\n..."
   kStrWholeProcess = 29,       // "whole recovery process"
+  kStrSkippedDamage = 30,      // deep recovery: "Skipped %s damaged bytes at offset %s."
   kStrNoErrorMessage = 61472,  // framework, English only
   kStrOutOfMemory = 61475,     // framework, English only
 };
@@ -25,6 +26,10 @@ inline constexpr uint16_t kLangEnglishUS = 0x0409;
 // The text of string id in exactly the language langId, or nullptr when that
 // language is not carried or has no such string. Never returns an empty text.
 const char16_t* FindEngineString(uint16_t langId, uint32_t id);
+
+// Strings beyond the seven that every language carries (deep recovery's):
+// English and the main interface languages; the loader falls back to English.
+const char16_t* FindExtraEngineString(uint16_t langId, uint32_t id);
 
 // The 95 language ids the table carries, in table order.
 std::span<const uint16_t> EngineLanguages();

@@ -77,6 +77,31 @@ TEST(EngineMessages, PhraseOfErrorThreeFollowsTheUserLocaleNotTheEngineLanguage)
   SetEngineLanguage(kLangEnglishUS);
 }
 
+// Deep recovery's string exists in English and a dozen languages; each keeps
+// the English placeholders, and every other language falls back to English.
+TEST(EngineMessages, SkippedDamageLineInEveryLanguage) {
+  const std::u16string english = FindEngineString(kLangEnglishUS, kStrSkippedDamage);
+  const auto placeholders = [](const std::u16string& text) {
+    std::u16string found;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == u'%') found += text[++i];
+    return found;
+  };
+  for (uint16_t lang : EngineLanguages()) {
+    SetEngineLanguage(lang);
+    const std::u16string text = LoadEngineString(kStrSkippedDamage);
+    EXPECT_EQ(placeholders(text), u"ss") << std::hex << lang;
+    if (!FindEngineString(lang, kStrSkippedDamage)) {
+      EXPECT_EQ(text, english) << std::hex << lang;
+    }
+  }
+  SetEngineLanguage(0x0407);
+  EXPECT_EQ(FormatEngineText(LoadEngineString(kStrSkippedDamage),
+                             {FormatArg(u"512"), FormatArg(u"9000")}),
+            u"512 beschädigte Bytes an Position 9000 übersprungen.");
+  SetEngineLanguage(kLangEnglishUS);
+}
+
 TEST(EngineMessages, LogLinesNeedTheFlagUserMessagesDoNot) {
   std::vector<Sent> sent;
   CCommunicator channel(&Collect, reinterpret_cast<uintptr_t>(&sent));

@@ -1,5 +1,6 @@
 #include "tests/support/fit_checks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korva::test {
@@ -87,6 +88,48 @@ bool WalkIntactFit(const Bytes& bytes, std::vector<WalkedFile>& files) {
     at = end + 2;
   }
   return true;
+}
+
+std::string CheckMessagesCopiedInOrder(const Bytes& out, const Bytes& in) {
+  size_t at = 0;
+  size_t inputAt = 0;
+  while (at + 12 <= out.size()) {
+    const uint8_t headerSize = out[at];
+    const size_t end = at + headerSize + ReadU32(out, at + 4);
+    if (end > out.size()) return "output framing broken at " + std::to_string(at);
+    std::array<int, 16> dataLength{};
+    dataLength.fill(-1);
+    for (size_t p = at + headerSize; p < end;) {
+      const uint8_t h = out[p];
+      size_t length = 0;
+      if ((h & 0xC0) == 0x40) {
+        if (p + 6 > end) return "definition cut at " + std::to_string(p);
+        size_t q = p + 6;
+        int data = 1;
+        for (int i = 0; i < out[p + 5]; ++i, q += 3) data += out[q + 1];
+        if (h & 0x20) {
+          const uint8_t dev = out[q++];
+          for (int i = 0; i < dev; ++i, q += 3) data += out[q + 1];
+        }
+        dataLength[h & 0x0F] = data;
+        length = q - p;
+      } else {
+        const int local = (h & 0x80) ? (h >> 5) & 3 : h & 0x0F;
+        if (dataLength[local] < 0) return "undefined local type at " + std::to_string(p);
+        length = static_cast<size_t>(dataLength[local]);
+      }
+      if (p + length > end) return "record past the data at " + std::to_string(p);
+      const auto found = std::search(in.begin() + static_cast<long>(inputAt), in.end(),
+                                     out.begin() + static_cast<long>(p),
+                                     out.begin() + static_cast<long>(p + length));
+      if (found == in.end())
+        return "record at output offset " + std::to_string(p) + " is not a copy of the input";
+      inputAt = static_cast<size_t>(found - in.begin()) + length;
+      p += length;
+    }
+    at = end + 2;
+  }
+  return {};
 }
 
 }  // namespace korva::test

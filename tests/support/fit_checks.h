@@ -24,4 +24,9 @@ struct WalkedFile {
 // definitions. Returns false when the walk does not end exactly at the end.
 bool WalkIntactFit(const Bytes& bytes, std::vector<WalkedFile>& files);
 
+// Empty when every record of the FIT file or chain out (walked by its own
+// framing) is a byte copy of bytes of in, the copies in increasing input
+// order and not overlapping; else the first fault.
+std::string CheckMessagesCopiedInOrder(const Bytes& out, const Bytes& in);
+
 }  // namespace korva::test

@@ -1,0 +1,393 @@
+#include "engine/deep_recovery.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/fitrules.h"
+#include "engine/messages.h"
+#include "engine/platform/utf16.h"
+#include "engine/progress.h"
+#include "engine/strings/string_table.h"
+#include "engine/writer.h"
+
+namespace korva {
+
+namespace {
+
+constexpr uint64_t kNoEnd = UINT64_MAX;
+// Records that must parse in a row before a stretch after damage is trusted.
+constexpr int kResyncRun = 4;
+// After damage, a data message of a type without a timestamp to check is
+// evidence only when that type has already been seen this often.
+constexpr uint32_t kFrequentType = 2;
+// A timestamp further than this from the last one does not continue it.
+constexpr uint32_t kTimestampBackSlack = 3600;
+constexpr uint32_t kTimestampForwardSlack = 7 * 86400;
+// Data messages of at least this size that are all zero are erased sectors,
+// not records.
+constexpr uint32_t kMinZeroRunMessage = 5;
+constexpr uint32_t kInvalidTimestamp = 0xFFFFFFFF;
+
+struct LocalType {
+  bool defined = false;
+  uint32_t seen = 0;        // data messages of this type taken so far
+  uint32_t compressed = 0;  // of them with a compressed-timestamp header
+  uint32_t dataLength = 0;
+  int32_t timestampOffset = -1;  // offset of field 253 (uint32) in the data message
+  bool bigEndian = false;
+};
+using LocalTypes = std::array<LocalType, 16>;
+
+struct Definition {
+  uint32_t length = 0;
+  LocalType type;
+};
+
+class DeepWalker {
+ public:
+  DeepWalker(CFITFile5& session, CFileEx& source, OutputFile& output)
+      : channel_(*session.channel),
+        source_(source),
+        output_(output),
+        total_(source.GetLength()),
+        percent_(total_ == 0 ? 1 : total_) {}
+
+  uint32_t Run();
+
+ private:
+  // Up to n bytes at offset; fewer at the end of the source.
+  size_t Fetch(uint64_t offset, uint8_t* buffer, size_t n) {
+    if (const uint8_t* window = source_.PeekAt(offset, n)) {
+      std::memcpy(buffer, window, n);
+      return n;
+    }
+    source_.SeekTo(offset);
+    return source_.Read(buffer, n);
+  }
+  bool HeaderAt(uint64_t offset, uint8_t header[12]) {
+    return Fetch(offset, header, 12) == 12 && std::memcmp(header + 8, kFitSignature, 4) == 0;
+  }
+  // strict: the pattern rules of the standard repair (the only evidence after
+  // damage); otherwise every definition the protocol allows.
+  bool ParseDefinition(uint64_t offset, uint64_t limit, bool strict, Definition& out);
+  bool PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit, bool afterDamage);
+  bool AllZero(uint64_t offset, uint32_t length);
+  uint32_t TimestampOf(const LocalType& type) const;  // of the message in message_
+  void NoteTimestamp(uint32_t ts);
+  static bool Continues(uint32_t last, uint32_t ts) {
+    return ts + uint64_t{kTimestampBackSlack} >= last &&
+           ts <= last + uint64_t{kTimestampForwardSlack};
+  }
+  bool RunParsesAt(uint64_t offset);
+  uint64_t Resync(uint64_t from);
+
+  void BeginSourceFile(uint64_t offset, const uint8_t header[12]);
+  void BeginOwnFile();
+  void FinishFile();
+  void CopyMessage(uint64_t offset, uint32_t length);
+  void LogSkipped(uint64_t from, uint64_t to);
+  void Progress(uint64_t position) {
+    if (total_ != 0)
+      channel_.ReportProgress(std::min<uint8_t>(static_cast<uint8_t>(percent_.At(position)), 100));
+  }
+
+  CCommunicator& channel_;
+  CFileEx& source_;
+  OutputFile& output_;
+  uint64_t total_;
+  PercentOfTotal percent_;
+
+  LocalTypes types_;
+  uint64_t fileEnd_ = kNoEnd;  // declared end of the current source file's records
+  bool fileBegun_ = false;
+  uint8_t header_[12] = {};
+  uint64_t dataStart_ = 0;
+  uint32_t count_ = 0;
+  bool haveTimestamp_ = false;
+  uint32_t lastTimestamp_ = 0;
+  uint32_t jumpTimestamp_ = 0;
+  int jumpStreak_ = 0;
+  std::vector<uint8_t> message_;
+};
+
+bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, bool strict, Definition& out) {
+  uint8_t fixed[6];
+  if (offset + 6 > limit || Fetch(offset, fixed, 6) != 6) return false;
+  const uint8_t h = fixed[0];
+  if ((h & 0xC0) != kRecordDefinition) return false;
+  if (fixed[2] > 1) return false;
+  const bool bigEndian = fixed[2] == 1;
+  const uint16_t global = bigEndian ? static_cast<uint16_t>(fixed[3] << 8 | fixed[4])
+                                    : static_cast<uint16_t>(fixed[4] << 8 | fixed[3]);
+  const uint8_t fieldCount = fixed[5];
+  if (strict &&
+      (!IsDefinitionHeader(h) || fixed[1] != 0 || !IsValidGlobalNumber(global) || fieldCount == 0))
+    return false;
+
+  uint64_t at = offset + 6;
+  uint32_t dataLength = 1;
+  int32_t timestampOffset = -1;
+  uint8_t field[3];
+  for (unsigned i = 0; i < fieldCount; ++i, at += 3) {
+    if (at + 3 > limit || Fetch(at, field, 3) != 3) return false;
+    if (strict && !IsValidFieldDefinition(field[0], field[1], field[2])) return false;
+    if (field[0] == 253 && field[1] == 4 && (field[2] & 0x1F) == 6)
+      timestampOffset = static_cast<int32_t>(dataLength);
+    dataLength += field[1];
+  }
+  if (h & kRecordDeveloperData) {
+    uint8_t devCount = 0;
+    if (at + 1 > limit || Fetch(at, &devCount, 1) != 1) return false;
+    ++at;
+    for (unsigned i = 0; i < devCount; ++i, at += 3) {
+      if (at + 3 > limit || Fetch(at, field, 3) != 3) return false;
+      if (strict && field[1] == 0) return false;
+      dataLength += field[1];
+    }
+  }
+  out.length = static_cast<uint32_t>(at - offset);
+  out.type = LocalType{};
+  out.type.defined = true;
+  out.type.dataLength = dataLength;
+  out.type.timestampOffset = timestampOffset;
+  out.type.bigEndian = bigEndian;
+  return true;
+}
+
+bool DeepWalker::AllZero(uint64_t offset, uint32_t length) {
+  uint8_t block[256];
+  while (length > 0) {
+    const uint32_t n = std::min<uint32_t>(length, sizeof block);
+    if (Fetch(offset, block, n) != n) return false;
+    if (!std::all_of(block, block + n, [](uint8_t b) { return b == 0; })) return false;
+    offset += n;
+    length -= n;
+  }
+  return true;
+}
+
+// A message of an erased sector is all zeros. One such message can be real (a
+// developer id of zeros); two in a row in the framing are an erased stretch,
+// and after damage even one is not evidence of records.
+bool DeepWalker::PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit,
+                               bool afterDamage) {
+  if (offset + type.dataLength > limit) return false;
+  if (type.dataLength >= kMinZeroRunMessage && AllZero(offset, type.dataLength) &&
+      (afterDamage || AllZero(offset + type.dataLength, type.dataLength)))
+    return false;
+  message_.resize(type.dataLength);
+  if (Fetch(offset, message_.data(), type.dataLength) != type.dataLength) return false;
+  const bool compressed = message_[0] & kRecordCompressedTimestamp;
+  if (afterDamage && haveTimestamp_ && !compressed && type.timestampOffset >= 0) {
+    const uint32_t ts = TimestampOf(type);
+    if (ts != kInvalidTimestamp && !Continues(lastTimestamp_, ts)) return false;
+  }
+  return true;
+}
+
+uint32_t DeepWalker::TimestampOf(const LocalType& type) const {
+  const uint8_t* t = message_.data() + type.timestampOffset;
+  return type.bigEndian ? uint32_t{t[0]} << 24 | t[1] << 16 | t[2] << 8 | t[3]
+                        : uint32_t{t[3]} << 24 | t[2] << 16 | t[1] << 8 | t[0];
+}
+
+// The reference for judging records after damage is the last timestamp that
+// continued the ones before it: a record damaged in its timestamp must not
+// become the reference. A real jump becomes it once three records agree.
+void DeepWalker::NoteTimestamp(uint32_t ts) {
+  if (ts == kInvalidTimestamp) return;
+  if (!haveTimestamp_ || Continues(lastTimestamp_, ts)) {
+    lastTimestamp_ = ts;
+    haveTimestamp_ = true;
+    jumpStreak_ = 0;
+    return;
+  }
+  jumpStreak_ = jumpStreak_ > 0 && Continues(jumpTimestamp_, ts) ? jumpStreak_ + 1 : 1;
+  jumpTimestamp_ = ts;
+  if (jumpStreak_ >= 3) {
+    lastTimestamp_ = ts;
+    jumpStreak_ = 0;
+  }
+}
+
+// Does a run of records start here, by the definitions known so far and any
+// strictly valid definition inside the run? A run may end early at the end
+// of the source or at a file header.
+bool DeepWalker::RunParsesAt(uint64_t offset) {
+  LocalTypes types = types_;
+  std::array<bool, 16> definedInRun{};
+  uint64_t at = offset;
+  for (int parsed = 0; parsed < kResyncRun; ++parsed) {
+    uint8_t h = 0;
+    if (at >= total_ || Fetch(at, &h, 1) != 1) return parsed > 0 && at == total_;
+    uint8_t header[12];
+    if (parsed > 0 && HeaderAt(at, header)) return true;
+    if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      if (!ParseDefinition(at, total_, true, definition)) return false;
+      types[h & 0x0F] = definition.type;
+      definedInRun[h & 0x0F] = true;
+      at += definition.length;
+      continue;
+    }
+    const uint8_t local = DataLocalType(h);
+    const LocalType& type = types[local];
+    if (!type.defined || !PlausibleData(at, type, total_, true)) return false;
+    const bool timeChecked =
+        type.timestampOffset >= 0 && haveTimestamp_ && !(h & kRecordCompressedTimestamp);
+    if (!timeChecked && !definedInRun[local] && type.seen < kFrequentType) return false;
+    // A compressed header carries no timestamp to check: evidence only where
+    // the file writes such headers for this type.
+    if ((h & kRecordCompressedTimestamp) && !definedInRun[local] && type.compressed == 0)
+      return false;
+    at += type.dataLength;
+  }
+  return true;
+}
+
+uint64_t DeepWalker::Resync(uint64_t from) {
+  uint8_t header[12];
+  for (uint64_t at = from; at < total_; ++at) {
+    if (channel_.ShouldStop()) return kNoEnd;
+    Progress(at);
+    if (HeaderAt(at, header) || RunParsesAt(at)) return at;
+  }
+  return total_;
+}
+
+void DeepWalker::FinishFile() {
+  if (fileBegun_) FinishOutputFile(output_, header_, dataStart_, output_.Position());
+  fileBegun_ = false;
+}
+
+void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
+  FinishFile();
+  std::memcpy(header_, header, 12);
+  const uint8_t declaredSize = header[0];
+  if (header_[0] != 12 && header_[0] != 14) header_[0] = 14;
+  dataStart_ = BeginOutputFile(output_, header_);
+  fileBegun_ = true;
+  types_ = LocalTypes{};
+  haveTimestamp_ = false;
+  jumpStreak_ = 0;
+  const uint32_t dataSize =
+      header[4] | header[5] << 8 | header[6] << 16 | uint32_t{header[7]} << 24;
+  // A damaged size byte or an unfinished file (data size 0) gives no end to trust.
+  fileEnd_ = (declaredSize == 12 || declaredSize == 14) && dataSize != 0
+                 ? offset + declaredSize + dataSize
+                 : kNoEnd;
+}
+
+void DeepWalker::BeginOwnFile() {
+  FinishFile();
+  const uint8_t own[12] = {kOwnHeaderSize, kOwnProtocolVersion,
+                           static_cast<uint8_t>(kOwnProfileVersion & 0xFF),
+                           static_cast<uint8_t>(kOwnProfileVersion >> 8)};
+  std::memcpy(header_, own, 12);
+  dataStart_ = BeginOutputFile(output_, header_);
+  fileBegun_ = true;
+}
+
+void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
+  message_.resize(length);
+  if (Fetch(offset, message_.data(), length) != length) return;
+  if (!fileBegun_) BeginOwnFile();
+  output_.Write(message_.data(), length);
+  ++count_;
+}
+
+void DeepWalker::LogSkipped(uint64_t from, uint64_t to) {
+  if (to <= from) return;
+  SendFormattedMessage(channel_, MSG_LOG_LINE, kStrSkippedDamage,
+                       {FormatArg(platform::Widen(std::to_string(to - from))),
+                        FormatArg(platform::Widen(std::to_string(from)))});
+}
+
+uint32_t DeepWalker::Run() {
+  channel_.ReportProgress(0);
+  output_.Seek(0);
+  uint64_t at = 0;
+  uint8_t header[12];
+  if (HeaderAt(0, header)) {
+    BeginSourceFile(0, header);
+    at = header[0] == 12 || header[0] == 14 ? header[0] : 14;
+  }
+
+  while (at < total_) {
+    if (channel_.ShouldStop()) break;
+    Progress(at);
+    if (at == fileEnd_) {
+      // The file's CRC follows its records; the next file may follow that.
+      at = std::min(at + 2, total_);
+      fileEnd_ = kNoEnd;
+      if (HeaderAt(at, header)) {
+        BeginSourceFile(at, header);
+        at += header[0] == 12 || header[0] == 14 ? header[0] : 14;
+      }
+      continue;
+    }
+    if (fileEnd_ == kNoEnd && HeaderAt(at, header)) {
+      BeginSourceFile(at, header);
+      at += header[0] == 12 || header[0] == 14 ? header[0] : 14;
+      continue;
+    }
+
+    const uint64_t limit = std::min(fileEnd_, total_);
+    uint8_t h = 0;
+    Fetch(at, &h, 1);
+    bool accepted = false;
+    if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      if (ParseDefinition(at, limit, false, definition)) {
+        CopyMessage(at, definition.length);
+        types_[h & 0x0F] = definition.type;
+        at += definition.length;
+        accepted = true;
+      }
+    } else {
+      LocalType& type = types_[DataLocalType(h)];
+      if (type.defined && PlausibleData(at, type, limit, false)) {
+        CopyMessage(at, type.dataLength);
+        ++type.seen;
+        if (h & kRecordCompressedTimestamp) ++type.compressed;
+        if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp))
+          NoteTimestamp(TimestampOf(type));
+        at += type.dataLength;
+        accepted = true;
+        if (count_ % 100 == 0) SendCountLine(channel_, count_);
+      }
+    }
+    if (accepted) continue;
+
+    // Two bytes before the end of the source or before the next file's header
+    // are the file's CRC, not damage.
+    if (fileEnd_ == kNoEnd && (at + 2 == total_ || (at + 2 < total_ && HeaderAt(at + 2, header)))) {
+      at += 2;
+      continue;
+    }
+
+    // The framing broke here: skip to where records parse again.
+    const uint64_t resumed = Resync(at);
+    if (resumed == kNoEnd) break;  // stopped
+    LogSkipped(at, resumed);
+    // Past damage the declared end can no longer be trusted.
+    fileEnd_ = kNoEnd;
+    at = resumed;
+  }
+
+  if (count_ % 100 != 0) SendCountLine(channel_, count_);
+  FinishFile();
+  return count_;
+}
+
+}  // namespace
+
+uint32_t DeepRepair(CFITFile5& session, CFileEx& source, OutputFile& output) {
+  DeepWalker walker(session, source, output);
+  return walker.Run();
+}
+
+}  // namespace korva

@@ -1,0 +1,22 @@
+// Deep recovery, chosen by KORVA_OPTION_DEEP_RECOVERY: instead of finding
+// structure by pattern alone, walk the records by the lengths the file's own
+// definitions give, from each file header, accepting every legal definition
+// (zero-field ones included). Only where that framing breaks is the source
+// searched, byte by byte, for the first offset from which several records in
+// a row parse again; the bytes in between are skipped and logged.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/fileex.h"
+#include "engine/output_file.h"
+#include "engine/session.h"
+
+namespace korva {
+
+// Writes the recovered FIT file (or chain) to output; returns the number of
+// messages written. Every message written is a byte copy of one of the
+// source, in source order, and an intact source comes back unchanged.
+uint32_t DeepRepair(CFITFile5& session, CFileEx& source, OutputFile& output);
+
+}  // namespace korva

@@ -1,0 +1,204 @@
+// Deep recovery through the entry point: intact files come back unchanged,
+// damage is skipped and the records after it kept, and every message written
+// is a copy of one of the source, in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/fit_builder.h"
+#include "tests/support/fit_checks.h"
+#include "tests/support/repair_runner.h"
+#include "tests/support/test_files.h"
+
+namespace korva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records with timestamps (local 1), as devices write them.
+void Records(FitBuilder& fit, uint32_t first, int count) {
+  for (int i = 0; i < count; ++i)
+    fit.Data(1, Join({U32(first + static_cast<uint32_t>(i)),
+                      {static_cast<uint8_t>(60 + i % 50)},
+                      U16(static_cast<uint16_t>(i * 7))}));
+}
+
+FitBuilder& Ride(FitBuilder& fit, int records = 30) {
+  fit.Definition(0, 0, {{0, 1, 0x00}, {4, 4, 0x86}}).Data(0, {4, 1, 2, 3, 4});
+  fit.Definition(1, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {6, 2, 0x84}});
+  Records(fit, 1000000000, records);
+  return fit;
+}
+
+Bytes Insert(Bytes b, size_t at, const Bytes& what) {
+  b.insert(b.begin() + static_cast<long>(at), what.begin(), what.end());
+  return b;
+}
+
+struct DeepCase {
+  std::string name;
+  Bytes input;
+  Bytes expected;                    // exact output, or empty to check only the guarantees
+  uint32_t count;                    // messages expected
+  std::vector<std::string> skipped;  // "Skipped ..." log lines expected
+};
+
+void PrintTo(const DeepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<DeepCase> Cases() {
+  std::vector<DeepCase> cases;
+  FitBuilder ride;
+  Ride(ride);
+  const Bytes intact = ride.Build();
+  const size_t recordsStart = 14 + 12 + 6 + 15;  // header, two definitions, file_id data
+  const size_t recordLength = 8;
+
+  cases.push_back({"intact file comes back unchanged", intact, intact, 33, {}});
+  cases.push_back({"zero header CRC is filled in", ride.Build(false), intact, 33, {}});
+  {
+    FitBuilder twelve(12, 0x10, 100), second;
+    Ride(twelve, 5);
+    Ride(second, 7);
+    Bytes chain = twelve.Build();
+    const Bytes b = second.Build();
+    chain.insert(chain.end(), b.begin(), b.end());
+    cases.push_back({"chained files with a 12-byte header", chain, chain, 8 + 10, {}});
+  }
+  {
+    // A legal definition without fields: its data messages are the header byte alone.
+    FitBuilder fit;
+    Ride(fit, 3).Definition(2, 78, {}).Data(2, {}).Data(2, {});
+    Records(fit, 1000000100, 3);
+    cases.push_back(
+        {"zero-field definitions are kept", fit.Build(), fit.Build(), 3 + 3 + 3 + 3, {}});
+  }
+  {
+    // A data message whose bytes look like a definition of local type 1.
+    FitBuilder fit;
+    fit.Definition(0, 0, {{0, 12, 0x0D}}).Data(0, {0x41, 0, 0, 20, 0, 1, 3, 1, 0x02, 1, 2, 3});
+    fit.Definition(1, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {6, 2, 0x84}});
+    Records(fit, 1000000000, 10);
+    cases.push_back(
+        {"definition-shaped bytes inside data change nothing", fit.Build(), fit.Build(), 13, {}});
+  }
+  {
+    FitBuilder fit;
+    Ride(fit, 2).Definition(3, 207, {{0, 16, 0x0D}, {3, 1, 0x02}}).Data(3, Bytes(17, 0));
+    Records(fit, 1000000002, 2);
+    cases.push_back({"one all-zero message is a real one", fit.Build(), fit.Build(), 9, {}});
+  }
+  {
+    const size_t at = recordsStart + 10 * recordLength;
+    cases.push_back({"garbage between records is skipped and the rest kept",
+                     Insert(intact, at, {0x4F, 0xEE, 0xEE, 0x99, 0x7F}),
+                     {},
+                     33,
+                     {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
+  }
+  {
+    Bytes zeroed = intact;
+    const size_t at = recordsStart + 10 * recordLength + 3;  // inside record 10
+    std::fill(zeroed.begin() + static_cast<long>(at), zeroed.begin() + static_cast<long>(at + 60),
+              0);
+    // Records 10 (its tail zeroed) to 17 are hit; the run resumes at record 18.
+    cases.push_back({"zeroed stretch",
+                     zeroed,
+                     {},
+                     33 - 7,
+                     {"Skipped 56 damaged bytes at offset " + std::to_string(at + 5) + "."}});
+  }
+  {
+    Bytes lost = intact;
+    std::fill(lost.begin(), lost.begin() + 14, 0xAA);
+    FitBuilder own(14, 0x20, 21141);
+    Ride(own);
+    cases.push_back(
+        {"destroyed header", lost, own.Build(), 33, {"Skipped 14 damaged bytes at offset 0."}});
+  }
+  {
+    Bytes cut(intact.begin(), intact.end() - 2 - 3);
+    FitBuilder kept;
+    Ride(kept, 29);
+    cases.push_back(
+        {"truncated inside the last record",
+         cut,
+         kept.Build(),
+         32,
+         {"Skipped 5 damaged bytes at offset " + std::to_string(cut.size() - 5) + "."}});
+  }
+  {
+    Bytes unfinished = ride.Build();
+    for (int i = 4; i < 8; ++i) unfinished[static_cast<size_t>(i)] = 0;  // data size never written
+    cases.push_back({"unfinished file with data size 0", unfinished, {}, 33, {}});
+  }
+  return cases;
+}
+
+class DeepRecovery : public ::testing::TestWithParam<DeepCase> {
+ protected:
+  TemporaryDirectory dir_;
+  ScopedTempDirEnv tmp_;
+};
+
+TEST_P(DeepRecovery, KeepsEveryIntactMessage) {
+  const DeepCase& c = GetParam();
+  WriteFile(dir_ / "in.fit", c.input);
+  RepairOptions deep;
+  deep.reserved = KORVA_OPTION_DEEP_RECOVERY;
+  const RepairRun run = RunRepairEntry(dir_ / "in.fit", dir_ / "out.fit", deep);
+
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.FinishedCount(), c.count);
+  const Bytes out = ReadFile(dir_ / "out.fit");
+  EXPECT_EQ(CheckFitChain(out), "");
+  EXPECT_EQ(CheckMessagesCopiedInOrder(out, c.input), "");
+  if (!c.expected.empty()) {
+    EXPECT_TRUE(out == c.expected) << out.size() << " bytes";
+  }
+
+  std::vector<std::string> skipped;
+  for (const std::string& line : run.Texts(MSG_LOG_LINE))
+    if (line.rfind("Skipped", 0) == 0) skipped.push_back(line);
+  EXPECT_EQ(skipped, c.skipped);
+  EXPECT_EQ(run.Texts(MSG_LOG_LINE).front(), "Analyzing the source file ...");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DeepRecovery, ::testing::ValuesIn(Cases()),
+                         [](const auto& testInfo) {
+                           std::string name = testInfo.param.name;
+                           for (char& ch : name)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// Inputs built to make a careless search quadratic: they must simply finish.
+TEST(DeepRecoveryLimits, AdversarialInputsFinish) {
+  TemporaryDirectory dir;
+  ScopedTempDirEnv tmp;
+  Bytes definitions;
+  const Bytes one = {0x40, 0, 0, 20, 0, 80};
+  while (definitions.size() < 400000) {
+    definitions.insert(definitions.end(), one.begin(), one.end());
+    for (int i = 0; i < 80; ++i) definitions.insert(definitions.end(), {3, 1, 0x02});
+  }
+  FitBuilder run;
+  run.Definition(0, 20, {{3, 1, 0x02}});
+  for (int i = 0; i < 300000; ++i) run.Data(0, {static_cast<uint8_t>(i)});
+  for (const Bytes& input : {definitions, run.Build(), Bytes(300000, 0)}) {
+    WriteFile(dir / "in.fit", input);
+    RepairOptions deep;
+    deep.reserved = KORVA_OPTION_DEEP_RECOVERY;
+    const RepairRun result = RunRepairEntry(dir / "in.fit", dir / "out.fit", deep);
+    if (result.result == 1) {
+      const Bytes out = ReadFile(dir / "out.fit");
+      EXPECT_EQ(CheckFitChain(out), "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korva::test
