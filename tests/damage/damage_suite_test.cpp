@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kLargeOriginal = 1 << 20;  // gpsbabel reads one variant per kind above this
-constexpr size_t kSavedFaultsLimit = 40;
+constexpr size_t kLargeOriginal = 1 << 20;   // gpsbabel reads one variant per kind above this
+constexpr size_t kReportedFaultsLimit = 40;  // beyond this, faults are only counted
 const std::string kSweepRow = "truncation sweep";
 
 size_t Setting(const char* name, size_t fallback) {
@@ -67,7 +67,7 @@ class DamageRun {
            bool withGpsbabel) {
     DamageTally& tally = Row(row);
     ++tally.variants;
-    const VariantOutcome outcome = RepairVariant(variant, work_.path());
+    const VariantOutcome outcome = RepairVariant(variant, work_.path(), options_);
     tally.score += outcome.score;
     if (outcome.result != 1) ++tally.nothingRecovered;
     if (!outcome.fault.empty()) {
@@ -107,6 +107,8 @@ class DamageRun {
   }
 
   std::string Table() const { return FormatDamageTable(baseline_, rows_); }
+  size_t unreportedFaults() const { return unreportedFaults_; }
+  void SetOptions(const RepairOptions& options) { options_ = options; }
 
  private:
   DamageTally& Row(const std::string& label) {
@@ -118,16 +120,16 @@ class DamageRun {
   }
 
   void Fail(const Original& original, const DamagedVariant& variant, const std::string& fault) {
-    std::string saved = "not saved";
-    if (savedFaults_ < kSavedFaultsLimit) {
-      const fs::path dir = KORVA_DAMAGE_FAILURES_DIR;
-      fs::create_directories(dir);
-      const fs::path path = dir / ("fault" + std::to_string(savedFaults_++) + ".fit");
-      WriteFile(path, variant.bytes);
-      saved = "saved as " + path.string();
+    if (reportedFaults_ == kReportedFaultsLimit) {
+      ++unreportedFaults_;
+      return;
     }
+    const fs::path dir = KORVA_DAMAGE_FAILURES_DIR;
+    fs::create_directories(dir);
+    const fs::path path = dir / ("fault" + std::to_string(reportedFaults_++) + ".fit");
+    WriteFile(path, variant.bytes);
     ADD_FAILURE() << original.name << ", " << DamageKindName(variant.kind) << " ("
-                  << variant.description << "): " << fault << "; input " << saved;
+                  << variant.description << "): " << fault << "; input saved as " << path;
   }
 
   ScopedTempDirEnv work_;  // also the engine's temporary folder
@@ -136,14 +138,21 @@ class DamageRun {
   std::pair<std::string, DamageTally> baseline_{std::string(DamageKindName(DamageKind::kNone)),
                                                 DamageTally{}};
   std::vector<std::pair<std::string, DamageTally>> rows_;
-  size_t savedFaults_ = 0;
+  RepairOptions options_;
+  size_t reportedFaults_ = 0;
+  size_t unreportedFaults_ = 0;
 };
 
 TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
   const size_t perKind = Setting("KORVA_DAMAGE_VARIANTS", KORVA_DAMAGE_VARIANTS_DEFAULT);
   const size_t gpsbabelPerKind = Setting("KORVA_DAMAGE_GPSBABEL", KORVA_DAMAGE_GPSBABEL_DEFAULT);
-  const size_t sweepStep = std::max<size_t>(1, Setting("KORVA_DAMAGE_SWEEP_STEP", 1));
+  const size_t sweepStep =
+      std::max<size_t>(1, Setting("KORVA_DAMAGE_SWEEP_STEP", KORVA_DAMAGE_SWEEP_STEP_DEFAULT));
   DamageRun run;
+  // Option bits for the engine (TOptionsStruct.dwReserved), to score other repair modes.
+  RepairOptions options;
+  options.reserved = static_cast<uint32_t>(Setting("KORVA_DAMAGE_OPTION_BITS", 0));
+  run.SetOptions(options);
 
   std::vector<Original> originals;
   for (const NamedOriginal& fixture : DamageFixtures())
@@ -183,7 +192,9 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
   std::string summary = "damage suite: " + std::to_string(originals.size()) + " originals (" +
                         std::to_string(corpus.size()) + " from the corpus" +
                         (corpus.empty() ? ", which is absent: fixtures only" : "") + "), " +
-                        std::to_string(perKind) + " variants per kind and original, gpsbabel " +
+                        std::to_string(perKind) +
+                        " variants per kind and original, the fixtures cut every " +
+                        std::to_string(sweepStep) + " bytes, gpsbabel " +
                         (run.gpsbabel() ? "on the first " + std::to_string(gpsbabelPerKind) +
                                               " per kind (1 above 1 MiB) where it reads the "
                                               "original, every 16th sweep cut"
@@ -191,10 +202,11 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
                         ", FIT SDK " +
                         (run.sdk().available() ? "on every output file"
                                                : "skipped: " + run.sdk().unavailableReason()) +
-                        "\n";
+                        ", engine option bits " + std::to_string(options.reserved) + "\n";
   summary += run.Table();
   std::printf("%s", summary.c_str());
   std::ofstream(KORVA_DAMAGE_REPORT) << summary;
+  EXPECT_EQ(run.unreportedFaults(), 0u) << "faults beyond the first " << kReportedFaultsLimit;
 }
 
 // Inputs that once showed a fault, kept small; each must now repair cleanly.
