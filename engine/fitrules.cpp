@@ -42,12 +42,6 @@ constexpr CrcSlices MakeSlices() {
 }
 constexpr CrcSlices kCrcSlices = MakeSlices();
 
-constexpr uint64_t ByteSwap(uint64_t v) {
-  uint64_t out = 0;
-  for (int i = 0; i < 8; ++i) out = out << 8 | ((v >> (8 * i)) & 0xFF);
-  return out;
-}
-
 }  // namespace
 
 uint8_t BaseTypeWidth(uint8_t baseType) {
@@ -77,7 +71,7 @@ uint16_t FitCrc16Block(uint16_t crc, const uint8_t* data, size_t size) {
   for (; i + 8 <= size; i += 8) {
     uint64_t word;
     std::memcpy(&word, data + i, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = ByteSwap(word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     word ^= crc;
     crc = static_cast<uint16_t>(t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^
                                 t[5][(word >> 16) & 0xFF] ^ t[4][(word >> 24) & 0xFF] ^

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace korva::front {
 namespace {
@@ -49,6 +50,13 @@ TIniFile::TIniFile(const QString& path) : FPath(path) {
   if (!file.open(QIODevice::ReadOnly)) return;
   FExists = true;
   Parse(DecodeProfileText(file.read(MaxFileBytes)));
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray& bytes) {
+  TIniFile ini;
+  ini.FExists = true;
+  ini.Parse(DecodeProfileText(bytes.first(std::min<qsizetype>(bytes.size(), MaxFileBytes))));
+  return ini;
 }
 
 void TIniFile::Parse(const QString& text) {

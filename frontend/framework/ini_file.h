@@ -1,6 +1,7 @@
 #pragma once
 // A read-only profile (INI) file with the Windows profile reader's rules.
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@ class TIniFile {
  public:
   // Reads the whole file now; a missing or unreadable file behaves as an empty one.
   explicit TIniFile(const QString& path);
+  // The same rules over bytes already in memory (a file's whole contents).
+  static TIniFile FromBytes(const QByteArray& bytes);
 
   // The value of (section, key), names compared without letter case; defaultValue when the
   // section or key is missing. A present key with an empty value yields "".
@@ -32,6 +35,7 @@ class TIniFile {
     QHash<QString, qsizetype> IndexByFoldedKey;  // first occurrence wins
   };
 
+  TIniFile() = default;
   void Parse(const QString& text);
 
   QString FPath;
