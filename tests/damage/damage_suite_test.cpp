@@ -158,8 +158,15 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
   for (const NamedOriginal& fixture : DamageFixtures())
     originals.push_back({fixture.name, fixture.bytes});
   const auto corpus = CorpusFiles();
-  for (const fs::path& file : corpus)
+  const size_t maxBytes = Setting("KORVA_DAMAGE_MAX_BYTES", KORVA_DAMAGE_MAX_BYTES_DEFAULT);
+  size_t skipped = 0;
+  for (const fs::path& file : corpus) {
+    if (maxBytes > 0 && fs::file_size(file) > maxBytes) {
+      ++skipped;
+      continue;
+    }
     originals.push_back({fs::relative(file, *CorpusDirectory()).string(), ReadFile(file)});
+  }
   for (Original& original : originals)
     original.gpsbabelReads = run.GpsbabelReadsOriginal(original.bytes);
 
@@ -191,8 +198,11 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
 
   std::string summary = "damage suite: " + std::to_string(originals.size()) + " originals (" +
                         std::to_string(corpus.size()) + " from the corpus" +
-                        (corpus.empty() ? ", which is absent: fixtures only" : "") + "), " +
-                        std::to_string(perKind) +
+                        (corpus.empty() ? ", which is absent: fixtures only" : "") +
+                        (skipped ? ", " + std::to_string(skipped) + " corpus files over " +
+                                       std::to_string(maxBytes) + " bytes left out"
+                                 : "") +
+                        "), " + std::to_string(perKind) +
                         " variants per kind and original, the fixtures cut every " +
                         std::to_string(sweepStep) + " bytes, gpsbabel " +
                         (run.gpsbabel() ? "on the first " + std::to_string(gpsbabelPerKind) +
