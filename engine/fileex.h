@@ -44,6 +44,20 @@ class CFileEx : public platform::PlatformFile {
     if (offset < b_.valid && offset + count <= b_.valid) return b_.memory + offset;
     return nullptr;
   }
+  // The window a read at position would be served from: its bytes and the
+  // file offsets they hold, [start, start + valid). Empty when no window
+  // holds position. Valid until the next read.
+  struct WindowView {
+    const uint8_t* data = nullptr;
+    uint64_t start = 0;
+    uint64_t valid = 0;
+  };
+  WindowView WindowAt(uint64_t position) const {
+    const Window* w = position - a_.start < a_.valid   ? &a_
+                      : position - b_.start < b_.valid ? &b_
+                                                       : nullptr;
+    return w ? WindowView{w->memory, w->start, w->valid} : WindowView{};
+  }
   uint64_t Seek(int64_t offset, SeekOrigin origin);
   // Seek from the start, the scanner's and writer's only kind, kept inline.
   uint64_t SeekTo(uint64_t position) {

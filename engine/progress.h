@@ -17,6 +17,8 @@ class PercentOfTotal {
     if (position < low_ || position >= high_) Recompute(position);
     return value_;
   }
+  // The first position past the last one asked for whose value may differ.
+  uint64_t ChangesAt() const { return high_; }
 
  private:
   uint64_t Exact(uint64_t position) const {

@@ -78,10 +78,42 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
   PercentOfTotal percent(total);
   source.SeekTo(0);
 
-  // The position lives in a register: the source is only told where to read
-  // when the bytes are not already in one of its windows.
+  // Positions whose 12 bytes lie in the current read window, and whose first
+  // byte cannot begin a definition and whose ninth is not the '.' of ".FIT",
+  // need nothing but the stop query and the progress decision: that is nearly
+  // every position of a file. The span is taken again after any other read,
+  // which may move the windows.
+  const uint8_t* span = nullptr;
+  uint64_t spanStart = 0;
+  uint64_t spanEnd = 0;  // first position whose 12 bytes leave the window
+  auto takeSpan = [&](uint64_t at) {
+    const CFileEx::WindowView view = source.WindowAt(at);
+    span = view.data;
+    spanStart = view.start;
+    spanEnd = view.valid >= kFitHeaderBaseSize ? view.start + view.valid - (kFitHeaderBaseSize - 1)
+                                               : view.start;
+  };
+
+  // Positions only grow, so the percentage is worked out again only where it
+  // can change; in between, the value last sent stands.
+  uint64_t progressChangesAt = 0;
+  auto reportProgress = [&](uint64_t next) {
+    if (total == 0 || next < progressChangesAt) return;
+    // Low 8 bits of the truncated percentage, as progress is a byte.
+    channel.ReportProgress(static_cast<uint8_t>(percent.At(next)));
+    progressChangesAt = percent.ChangesAt();
+  };
+
   for (uint64_t position = 0;; ++position) {
     if (channel.ShouldStop()) break;
+
+    if (position >= spanStart && position < spanEnd) {
+      const uint8_t* bytes = span + (position - spanStart);
+      if (!IsDefinitionHeader(bytes[0]) && bytes[8] != kFitSignature[0]) {
+        reportProgress(position + 1);
+        continue;
+      }
+    }
 
     uint8_t copy[kFitHeaderBaseSize];
     const uint8_t* header = source.PeekAt(position, sizeof copy);
@@ -107,8 +139,8 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
       const DefinitionCheck check = CheckDefinitionAt(session, source, position);
       if (shortRead && check.reachedEnd) break;
     }
-    // Low 8 bits of the truncated percentage of the next position, as progress is a byte.
-    if (total != 0) channel.ReportProgress(static_cast<uint8_t>(percent.At(position + 1)));
+    takeSpan(position + 1);
+    reportProgress(position + 1);
   }
 
   if (!session.segments.empty() && session.segments.front().kind == SEG_DEFINITION) {
