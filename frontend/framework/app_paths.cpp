@@ -29,8 +29,18 @@ QString FindDataFolder(const QString& name, const QString& preferredRoot) {
   return {};
 }
 
+QString ProgramFileTitle(const QString& programFile) {
+  return QFileInfo(programFile).completeBaseName();
+}
+
+QString FrameworkProgramName(const QString& programFile) {
+  QString name = ProgramFileTitle(programFile);
+  if (name.endsWith(QStringLiteral("64"))) name.chop(2);
+  return name;
+}
+
 QString ProgramBaseName() {
-  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  const QString program = FrameworkProgramName(QCoreApplication::applicationFilePath());
   // The tests run inside other executables; the data files keep the product's name.
   return program.startsWith(QStringLiteral("KorvaFront")) ? program : QStringLiteral("KorvaFront");
 }

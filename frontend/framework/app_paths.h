@@ -17,7 +17,14 @@ QString FindDataFolder(const QString& name, const QString& preferredRoot = {});
 QString LanguageFilePath(const QString& folderName, const QString& code, const QString& extension,
                          const QString& preferredRoot = {});
 
-// The program's file name without folder and extension ("KorvaFront").
+// The program's file name without folder and extension and without a
+// trailing "64" ("KorvaFront" for KorvaFront64): the name of the language and
+// help files.
 QString ProgramBaseName();
+
+// A program file's name without folder and without the part from its last dot.
+QString ProgramFileTitle(const QString& programFile);
+// The same without a trailing "64": the framework's name for its data.
+QString FrameworkProgramName(const QString& programFile);
 
 }  // namespace korva::front

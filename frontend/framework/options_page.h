@@ -1,16 +1,29 @@
 #pragma once
-// The Options page: two sub-page buttons and the two sub-pages. The Options
-// sub-page holds the "open the fixed file" check box; the Advanced Options
-// controls come with the settings store.
+// The Options page: two sub-page buttons and the two sub-pages. Options holds
+// the "open the fixed file" check box; Advanced Options the temporary folder,
+// the buffer size, the update check, the interface language and deep
+// recovery, each control 8 pixels after its label.
 
 #include "frontend/framework/zunf_panel.h"
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace korva::front {
 
 struct TLangStrings;
+
+inline constexpr int kLabelToControlGap = 8;
+inline constexpr int kControlToExtraGap = 5;
+inline constexpr int kMinBufSize = 1;
+inline constexpr int kMaxBufSize = 65536;
+
+// The deep-recovery caption; the string catalogue has no entry for it yet.
+inline const QString kDeepRecoveryCaption = QStringLiteral("&Deep recovery");
 
 class TOptionsPage : public TZUNFPanel {
   Q_OBJECT
@@ -26,6 +39,17 @@ class TOptionsPage : public TZUNFPanel {
   TZUNFPanel* palOptionsSubTab;
   TZUNFPanel* palAdvOptionsSubTab;
   QCheckBox* chkOpenFixed;
+
+  QLabel* labTempDir;
+  QLineEdit* txtTempDir;
+  QPushButton* btnMoreDir;
+  QLabel* labBufSize;
+  QSpinBox* txtBufSize;
+  QLabel* labBufSizeUnit;
+  QCheckBox* chkAutoUpdate;
+  QLabel* labLanguage;
+  QComboBox* cmbLang;
+  QCheckBox* chkDeepRecovery;
 };
 
 }  // namespace korva::front

@@ -2,13 +2,21 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
+#include <cmath>
 
 #include "frontend/framework/about_page.h"
 #include "frontend/framework/batch_page.h"
@@ -19,6 +27,7 @@
 #include "frontend/framework/lang_strings.h"
 #include "frontend/framework/options_page.h"
 #include "frontend/framework/repair_page.h"
+#include "frontend/framework/web_address.h"
 #include "frontend/framework/zunf_msg_form.h"
 #include "frontend/framework/zunf_msg_window.h"
 
@@ -28,6 +37,33 @@ namespace {
 constexpr int kHeaderHeight = 74;
 constexpr int kFooterHeight = 46;
 constexpr int kRepairTimerIntervalMs = 60000;
+
+// Hands the file list's key presses and the logo's clicks to the window.
+class TInputForwarder : public QObject {
+ public:
+  TInputForwarder(QObject* parent, std::function<void(int, Qt::KeyboardModifiers)> onKey,
+                  std::function<void()> onClick)
+      : QObject(parent), FOnKey(std::move(onKey)), FOnClick(std::move(onClick)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && FOnKey) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Delete) {
+        FOnKey(key->key(), key->modifiers());
+        return true;
+      }
+    } else if (event->type() == QEvent::MouseButtonRelease && FOnClick) {
+      FOnClick();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(int, Qt::KeyboardModifiers)> FOnKey;
+  std::function<void()> FOnClick;
+};
 
 }  // namespace
 
@@ -57,6 +93,9 @@ void TZUNFMainForm::BuildWindow() {
   FTimer = new QTimer(this);
   FTimer->setObjectName(QStringLiteral("Timer"));
   FTimer->setInterval(kRepairTimerIntervalMs);
+  FBatchTimer = new QTimer(this);
+  FBatchTimer->setObjectName(QStringLiteral("BatchTimer"));
+  FBatchTimer->setInterval(kRepairTimerIntervalMs);
 }
 
 void TZUNFMainForm::ConnectHandlers() {
@@ -77,10 +116,35 @@ void TZUNFMainForm::ConnectHandlers() {
   connect(page->btnSrcMore, &QPushButton::clicked, this, &TZUNFMainForm::btnSrcMoreClick);
   connect(page->btnDstMore, &QPushButton::clicked, this, &TZUNFMainForm::btnDstMoreClick);
   connect(FTimer, &QTimer::timeout, this, &TZUNFMainForm::TimerTimer);
+
+  TBatchPage* batch = palBatchRepairTab;
+  connect(batch->btnRepairFiles, &QPushButton::clicked, this, &TZUNFMainForm::btnRepairFilesClick);
+  connect(batch->btnAddFiles, &QPushButton::clicked, this, &TZUNFMainForm::btnAddFilesClick);
+  connect(batch->btnSearchFiles, &QPushButton::clicked, this, &TZUNFMainForm::btnSearchFilesClick);
+  connect(batch->btnRemoveFiles, &QPushButton::clicked, this, &TZUNFMainForm::btnRemoveFilesClick);
+  connect(batch->btnRemoveAll, &QPushButton::clicked, this, &TZUNFMainForm::btnRemoveAllClick);
+  connect(FBatchTimer, &QTimer::timeout, this, &TZUNFMainForm::BatchTimerTimer);
+  batch->FileList->installEventFilter(new TInputForwarder(
+      this, [this](int key, Qt::KeyboardModifiers modifiers) { FileListKeyDown(key, modifiers); },
+      {}));
+
+  connect(palOptionsTab->btnMoreDir, &QPushButton::clicked, this, &TZUNFMainForm::btnMoreDirClick);
+  connect(palLeftFooter->btnFacebook, &QPushButton::clicked, this,
+          &TZUNFMainForm::btnFacebookClick);
+  connect(palHeader->btnFacebookImage, &QPushButton::clicked, this,
+          &TZUNFMainForm::btnFacebookClick);
+  connect(palLeftFooter->btnFeedback, &QPushButton::clicked, this,
+          &TZUNFMainForm::btnFeedbackClick);
+  palHeader->imgBanner->setCursor(Qt::PointingHandCursor);
+  palHeader->imgBanner->installEventFilter(new TInputForwarder(this, {}, [this] { LogoClick(); }));
 }
 
 void TZUNFMainForm::FormCreate() {
+  // The table first: the settings' default language comes from it, and the
+  // stored language selects its entry in the combo box.
+  TAppLang::InitLangComboBox(palOptionsTab->cmbLang);
   LoadOptions();
+  FAppLang.SetCurLangInfo(TAppLang::GetLangComboBoxInfo(palOptionsTab->cmbLang));
   LoadLangStrings();
   FHFormWnd = std::make_unique<TZUNFMsgWindow>(this);
   FInRepair = FIsStopping = FInBatchRepair = FIsBatchStopping = false;
@@ -111,11 +175,23 @@ std::unique_ptr<TZUNFSetting> TZUNFMainForm::CreateSetting() const {
 
 void TZUNFMainForm::LoadOptions() {
   FSetting = CreateSetting();
-  palOptionsTab->chkOpenFixed->setChecked(FSetting->OpenFixed);
+  FSetting->LoadSetting();
+  TOptionsPage* options = palOptionsTab;
+  options->chkOpenFixed->setChecked(FSetting->OpenFixed);
+  options->txtTempDir->setText(FSetting->TempDir);
+  options->txtBufSize->setValue(FSetting->BufSize);
+  options->chkAutoUpdate->setChecked(FSetting->AutoUpdate);
+  TAppLang::SetLangComboBoxStr(options->cmbLang, FSetting->Language);
 }
 
 void TZUNFMainForm::SaveOptions() {
-  if (FSetting) FSetting->OpenFixed = palOptionsTab->chkOpenFixed->isChecked();
+  if (!FSetting) return;
+  const TOptionsPage* options = palOptionsTab;
+  FSetting->OpenFixed = options->chkOpenFixed->isChecked();
+  FSetting->TempDir = options->txtTempDir->text();
+  FSetting->BufSize = static_cast<int>(std::lround(options->txtBufSize->value()));
+  FSetting->AutoUpdate = options->chkAutoUpdate->isChecked();
+  FSetting->Language = TAppLang::GetLangComboBoxInfo(options->cmbLang).LangStr;
 }
 
 void TZUNFMainForm::GetRepairOptionsStruct(TOptionsStruct* /*options*/) {}
@@ -178,6 +254,36 @@ bool TZUNFMainForm::OpenUrl(const QUrl& url) const {
   return FServices.OpenUrl ? FServices.OpenUrl(url) : QDesktopServices::openUrl(url);
 }
 
+void TZUNFMainForm::OpenWebAddress(const QString& url) {
+  // The tracking code is read afresh for every address.
+  OpenUrl(QUrl(AddTrackingTag(url, FSetting->TrackingCode())));
+}
+
+void TZUNFMainForm::btnFacebookClick() {
+  OpenWebAddress(FSetting->FacebookURL);
+}
+
+void TZUNFMainForm::btnFeedbackClick() {
+  OpenWebAddress(FAppLang.LocalizeURL(FSetting->FeedbackURL));
+}
+
+void TZUNFMainForm::LogoClick() {
+  OpenWebAddress(FAppLang.LocalizeURL(kMakerHomeURL));
+}
+
+std::optional<QString> TZUNFMainForm::SelectDirectory(const QString& caption,
+                                                      const QString& start) {
+  const QString folder = QFileDialog::getExistingDirectory(this, caption, start);
+  if (folder.isEmpty()) return std::nullopt;
+  return folder;
+}
+
+void TZUNFMainForm::btnMoreDirClick() {
+  QLineEdit* edit = palOptionsTab->txtTempDir;
+  if (const auto folder = SelectDirectory(LangStrings().SSelectTempDirectory, edit->text()))
+    edit->setText(*folder);
+}
+
 void TZUNFMainForm::FormHelp() {
   // A help file that cannot be opened is not reported.
   const QString help = GetHelpFileName();
@@ -196,11 +302,22 @@ void TZUNFMainForm::FormShow() {
     move(screen->availableGeometry().center() - rect().center());
   palHeader->btnRepairTab->setFocus();
   MainTabChange(1);
+  // Attached only now, so the selection made while starting changes nothing.
+  connect(palOptionsTab->cmbLang, &QComboBox::currentIndexChanged, this,
+          &TZUNFMainForm::cmbLangChange);
 }
 
 void TZUNFMainForm::closeEvent(QCloseEvent* event) {
   // The engine runs on a worker of this window: a running repair is stopped
   // first, and the window closes once it has ended.
+  if (FInBatchRepair) {
+    event->ignore();
+    if (AskWarningYesNo(Dialogs(), this, LangStrings().SAbortBatchRepairWarning)) {
+      FIsBatchStopping = true;
+      FCloseAfterRepair = true;
+    }
+    return;
+  }
   if (!FInRepair) {
     QWidget::closeEvent(event);
     return;

@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "frontend/framework/app_lang.h"
 #include "frontend/framework/zunf_setting.h"
 
 class QLabel;
@@ -86,11 +88,28 @@ class TZUNFMainForm : public QWidget {
   virtual std::unique_ptr<TZUNFMsgForm> CreateResultForm(const QString& msg) = 0;
   virtual void ShowResultForm(const QString& msg);
 
-  // --- texts ---
+  // --- batch repair ---
+  // Adds a row for path unless a row has it already (letter case ignored by the
+  // user's locale); false when it was a duplicate.
+  bool AddFileToList(const QString& path);
+  enum class TAskAnswer { Proceed, Skip, Cancel };
+  // One question of a batch run, with its pair of to-all flags.
+  TAskAnswer AskForRow(const QString& question, bool& yesToAll, bool& noToAll);
+  void SkipRow(int row, const QString& path);
+  void AbortRow(int row, const QString& path);
+  bool InBatchRepair() const { return FInBatchRepair; }
+  int BatchSuccessCount() const { return FBatchSuccessCount; }
+
+  // --- texts and language ---
   void LoadLangStrings();
   virtual void ReadLangStrings(const TIniFile* file);
   virtual QString GetLangIniFileName() const;
   QString GetHelpFileName() const;
+  const TAppLang& AppLang() const { return FAppLang; }
+  // Makes the entry selected in cmbLang current and re-applies every text.
+  void cmbLangChange();
+  // Opens url with the tracking tag of the settings.
+  void OpenWebAddress(const QString& url);
 
   // --- window ---
   virtual void InitMainUI();
@@ -112,6 +131,17 @@ class TZUNFMainForm : public QWidget {
   void btnSrcMoreClick();
   void btnDstMoreClick();
   void TimerTimer();
+  void btnRepairFilesClick();
+  void btnAddFilesClick();
+  void btnSearchFilesClick();
+  void btnRemoveFilesClick();
+  void btnRemoveAllClick();
+  void FileListKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void BatchTimerTimer();
+  void btnMoreDirClick();
+  void btnFacebookClick();
+  void btnFeedbackClick();
+  void LogoClick();
 
   THeaderBar* Header() const { return palHeader; }
   TFooterBar* Footer() const { return palLeftFooter; }
@@ -120,6 +150,7 @@ class TZUNFMainForm : public QWidget {
   TOptionsPage* OptionsPage() const { return palOptionsTab; }
   TAboutPage* AboutPage() const { return palAboutTab; }
   QTimer* Timer() const { return FTimer; }
+  QTimer* BatchTimer() const { return FBatchTimer; }
   TZUNFSetting& Setting() const { return *FSetting; }
   IDialogService& Dialogs() const { return *FServices.Dialogs; }
   bool InRepair() const { return FInRepair; }
@@ -135,6 +166,14 @@ class TZUNFMainForm : public QWidget {
   void FormDestroy();
   virtual std::unique_ptr<TZUNFSetting> CreateSetting() const;
   bool OpenUrl(const QUrl& url) const;
+  // The file-search dialog in multi-selection mode: the chosen results as
+  // (folder, file name), in list order; empty when it was closed without a
+  // result. Nothing is searched until the search dialog is connected here.
+  virtual QList<std::pair<QString, QString>> SearchFilesForBatch();
+  // The platform's folder selection; empty when the user cancels.
+  virtual std::optional<QString> SelectDirectory(const QString& caption, const QString& start);
+  // Re-applies the texts of the other windows that are open (the file search).
+  virtual void ApplyOtherWindowTexts();
   const TFrontServices& Services() const { return FServices; }
 
   void showEvent(QShowEvent* event) override;
@@ -152,6 +191,7 @@ class TZUNFMainForm : public QWidget {
   int FActiveSubTabIndex = 1;
   std::unique_ptr<TZUNFMsgWindow> FHFormWnd;
   std::unique_ptr<TZUNFSetting> FSetting;
+  TAppLang FAppLang;
 
  private:
   void BuildWindow();
@@ -164,6 +204,15 @@ class TZUNFMainForm : public QWidget {
   void AbandonRepair(const QString& srcText);
   void PresentResult(const QString& srcText, const QString& dstText, bool success, bool stopped);
   QList<TZUNFPanel*> Pages() const;
+  void StartBatchRun();
+  void RunBatchRows();
+  void FinishBatchRun();
+  // Substeps 3 to 6 of one row: false when the row is not to be repaired (it is
+  // then marked), and cancel set when the batch is to end.
+  bool CheckBatchRow(int row, const QString& src, const QString& dst, bool& cancel);
+  void RepairBatchRow(int row, const QString& src, const QString& dst);
+  void SetRowStatus(int row, const QString& status);
+  void ApplyBatchButton(bool running);
 
   TFrontServices FServices;
   THeaderBar* palHeader = nullptr;
@@ -173,7 +222,15 @@ class TZUNFMainForm : public QWidget {
   TOptionsPage* palOptionsTab = nullptr;
   TAboutPage* palAboutTab = nullptr;
   QTimer* FTimer = nullptr;
+  QTimer* FBatchTimer = nullptr;
   bool FShown = false;
+  int FBatchSuccessCount = 0;
+  // Yes to All / No to All of the four batch questions, for one run.
+  struct TToAllFlags {
+    bool YesToAll = false;
+    bool NoToAll = false;
+  };
+  TToAllFlags FExtFlags, FFolderFlags, FExistFlags, FSpaceFlags;
   bool FCloseAfterRepair = false;
 };
 

@@ -2,7 +2,9 @@
 // applying it to every page.
 #include <QApplication>
 #include <QDate>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -31,14 +33,21 @@ QString FileVersion() {
 }  // namespace
 
 QString TZUNFMainForm::GetLangIniFileName() const {
-  return LanguageFilePath(QStringLiteral("Lang"), FSetting->Language, QStringLiteral("ini"),
-                          FServices.DataRoot);
+  return FAppLang.GetLangIniFileName(FServices.DataRoot);
 }
 
 QString TZUNFMainForm::GetHelpFileName() const {
-  return LanguageFilePath(QStringLiteral("Help"), FSetting->Language, QStringLiteral("html"),
-                          FServices.DataRoot);
+  return FAppLang.GetHelpFileName(FServices.DataRoot);
 }
+
+void TZUNFMainForm::cmbLangChange() {
+  FAppLang.SetCurLangInfo(TAppLang::GetLangComboBoxInfo(palOptionsTab->cmbLang));
+  LoadLangStrings();
+  InitMainUI();
+  ApplyOtherWindowTexts();
+}
+
+void TZUNFMainForm::ApplyOtherWindowTexts() {}
 
 void TZUNFMainForm::LoadLangStrings() {
   // A missing file reads as an empty one: every entry takes its default.
@@ -66,6 +75,12 @@ void TZUNFMainForm::InitMainUI() {
   palOptionsTab->ApplyTexts(strings);
   palAboutTab->ApplyTexts(strings, title, FileVersion(), QDate::currentDate().year());
   palLeftFooter->ApplyTexts(strings);
+  // The image button keeps its picture when the language has none.
+  const QPixmap skin = FAppLang.LoadResourceImage(QStringLiteral("BUTTON_SKIN"));
+  if (!skin.isNull()) {
+    palHeader->btnFacebookImage->setIcon(QIcon(skin));
+    palHeader->btnFacebookImage->setText({});
+  }
 
   const QString zeroPercent = FormatCatalogueText(strings.SGaugePercentCompleted, {0});
   const QString zeroTime = FormatElapsed(strings.SConsumedTimeLabel, 0);
@@ -75,7 +90,8 @@ void TZUNFMainForm::InitMainUI() {
   palBatchRepairTab->labBatchConsumedTime->setText(zeroTime);
   palRepairTab->btnRepair->setText(FInRepair ? strings.SStopRepairCaption
                                              : strings.SStartRepairCaption);
-  palBatchRepairTab->btnRepairFiles->setText(strings.SStartRepairCaption);
+  palBatchRepairTab->btnRepairFiles->setText(FInBatchRepair ? strings.SStopRepairCaption
+                                                            : strings.SStartRepairCaption);
 
   if (!FInRepair) FTimer->stop();
 }

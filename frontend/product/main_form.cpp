@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStorageInfo>
 
 #include "frontend/framework/dialog_service.h"
@@ -44,11 +45,20 @@ void TMainForm::LoadOptions() {
   TZUNFMainForm::LoadOptions();
   // The product's own copy is the one the user sees.
   OptionsPage()->chkOpenFixed->setChecked(ProductSetting().OpenFixed);
+  OptionsPage()->chkDeepRecovery->setChecked(ProductSetting().DeepRecovery);
 }
 
 void TMainForm::SaveOptions() {
   TZUNFMainForm::SaveOptions();
-  if (FSetting) ProductSetting().OpenFixed = OptionsPage()->chkOpenFixed->isChecked();
+  if (!FSetting) return;
+  TSetting& setting = ProductSetting();
+  const TOptionsPage* options = OptionsPage();
+  setting.OpenFixed = options->chkOpenFixed->isChecked();
+  setting.TempDir = options->txtTempDir->text();
+  setting.BufSize = options->txtBufSize->value();
+  setting.DeepRecovery = options->chkDeepRecovery->isChecked();
+  setting.SaveSetting();
+  FSetting.reset();
 }
 
 int32_t TMainForm::RunRepairThread(const QString& srcFile, const QString& dstFile) {
@@ -60,8 +70,9 @@ int32_t TMainForm::RunRepairThread(const QString& srcFile, const QString& dstFil
 }
 
 void TMainForm::GetRepairOptionsStruct(TOptionsStruct* options) {
-  options->dwReserved = 0;
-  options->wLangID = Setting().LanguageId;
+  options->dwReserved =
+      OptionsPage()->chkDeepRecovery->isChecked() ? KORVA_OPTION_DEEP_RECOVERY : 0;
+  options->wLangID = static_cast<uint16_t>(AppLang().CurLangInfo().LangID);
 }
 
 void TMainForm::HandleEngineMessage(int32_t msg, uintptr_t wparam, bool& handled) {
@@ -107,6 +118,9 @@ void TMainForm::StartRepairLog(const QString& srcFile, const QString& dstFile) {
 }
 
 void TMainForm::EndRepair() {
+  // A batch shows no report: the row's report goes at once, so a long batch
+  // leaves nothing behind in the temporary folder.
+  if (InBatchRepair() && !FDecodeFile.isEmpty()) QFile::remove(FDecodeFile);
   FDecodeFile.clear();
   TZUNFMainForm::EndRepair();
 }
