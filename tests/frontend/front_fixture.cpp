@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstdlib>
 
+#include "frontend/framework/app_style.h"
 #include "frontend/framework/lang_strings.h"
 #include "frontend/framework/log_text.h"
 #include "frontend/product/msg_form.h"
@@ -35,6 +37,26 @@ void TResultWindowCloser::Check() {
   window->btnClose->click();
 }
 
+void FrontWindowTest::initMain() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+void FrontWindowTest::initTestCase() {
+  ApplyApplicationStyle(*qApp);
+}
+
+void FrontWindowTest::init() {
+  FEngineTemp.emplace();
+  FWork.emplace();
+  FDialogs = TScriptedDialogs();
+  FOpenedUrls.clear();
+}
+
+void FrontWindowTest::cleanup() {
+  FWork.reset();
+  FEngineTemp.reset();
+}
+
 std::unique_ptr<TTestMainForm> FrontWindowTest::MakeForm(const QString& dataRoot) {
   TFrontServices services;
   services.Dialogs = &FDialogs;
@@ -42,16 +64,17 @@ std::unique_ptr<TTestMainForm> FrontWindowTest::MakeForm(const QString& dataRoot
     FOpenedUrls << url;
     return true;
   };
-  services.DataRoot = dataRoot.isEmpty() ? QString::fromStdString(FWork.path().string()) : dataRoot;
+  services.DataRoot =
+      dataRoot.isEmpty() ? QString::fromStdString(FWork->path().string()) : dataRoot;
   return std::make_unique<TTestMainForm>(services);
 }
 
 QString FrontWindowTest::PathOf(const std::string& name) const {
-  return QString::fromStdString((FWork / name).string());
+  return QString::fromStdString(WorkPath(name).string());
 }
 
 QString FrontWindowTest::WriteDamagedRide(const std::string& name, int records) {
-  ::korva::test::WriteFile(FWork / name, ::korva::test::MakeDamagedRide(records));
+  ::korva::test::WriteFile(WorkPath(name), ::korva::test::MakeDamagedRide(records));
   return PathOf(name);
 }
 

@@ -2,28 +2,19 @@
 // isolated engine temporary folder and a catcher for the result window.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
+#include <string>
 
 #include "frontend/product/main_form.h"
 #include "tests/frontend/scripted_dialogs.h"
 #include "tests/support/test_files.h"
-
-// Lets GoogleTest print Qt texts in assertions and messages.
-inline std::ostream& operator<<(std::ostream& out, const QString& text) {
-  return out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << text;
-}
 
 namespace korva::front {
 class TMsgForm;
@@ -74,18 +65,34 @@ class TResultWindowCloser : public QObject {
   TResultWindowSeen FSeen;
 };
 
-class FrontWindowTest : public ::testing::Test {
+// Base of the window test classes (QTEST_MAIN programs). Every test function
+// gets fresh folders, fresh scripted dialogs and no opened links: init() makes
+// them and cleanup() removes them, so a class that needs its own init() or
+// cleanup() calls these first and last.
+class FrontWindowTest : public QObject {
+  Q_OBJECT
+
  public:
+  // Runs before the QApplication exists: the tests need no display, and the
+  // program's style makes the screenshots look like the program.
+  static void initMain();
+
   // A window whose Lang/ and Help/ come from dataRoot first.
   std::unique_ptr<TTestMainForm> MakeForm(const QString& dataRoot = {});
   // A path in the test's own work folder.
   QString PathOf(const std::string& name) const;
+  std::filesystem::path WorkPath(const std::string& name) const { return *FWork / name; }
   // Writes the damaged sample ride of `records` records and returns its path.
   QString WriteDamagedRide(const std::string& name, int records = 200);
 
+ protected slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
  protected:
-  ::korva::test::ScopedTempDirEnv FEngineTemp;  // the engine's temporary files stay in here
-  ::korva::test::TemporaryDirectory FWork;
+  std::optional<::korva::test::ScopedTempDirEnv> FEngineTemp;  // the engine's temporary files
+  std::optional<::korva::test::TemporaryDirectory> FWork;
   TScriptedDialogs FDialogs;
   QList<QUrl> FOpenedUrls;
 };

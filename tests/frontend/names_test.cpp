@@ -1,83 +1,125 @@
 // The fixed file's name, the valid extensions, the command line and the file
 // dialogs' filters.
-#include <gtest/gtest.h>
+#include <QTest>
 
 #include "frontend/framework/command_line.h"
 #include "frontend/framework/file_filters.h"
 #include "frontend/product/output_names.h"
-#include "tests/frontend/front_fixture.h"
 
 namespace korva::front::test {
-namespace {
 
-TEST(FixedFileName, PutsFixedBeforeTheExtensionOfTheLastNamePart) {
-  const std::pair<QString, QString> cases[] = {
-      {"/rides/run.fit", "/rides/run_fixed.fit"},
-      {"/data.old/run", "/data.old/run_fixed"},
-      {"run", "run_fixed"},
-      {"a.b.FIT", "a.b_fixed.FIT"},
-      {".fit", "_fixed.fit"},
-      {"/x/run.", "/x/run_fixed."},
-  };
-  for (const auto& [source, expected] : cases) EXPECT_EQ(FixedFileName(source), expected);
-}
+class NamesTest : public QObject {
+  Q_OBJECT
 
-TEST(HasValidExtension, ComparesTheWholeExtensionIgnoringCase) {
-  const struct {
-    QString File;
-    QString Valid;
-    bool Expected;
-  } cases[] = {
-      {"/out/run.fit", ".fit", true},
-      {"/out/run.FIT", ".fit", true},
-      {"/out/run.Fit", ".fit", true},
-      {"/out/run.fitx", ".fit", false},
-      {"/out/run", ".fit", false},
-      {"/dir.fit/run", ".fit", false},
-      {"/out/run.fit2", " .fit ; .FIT2 ", true},
-      {"/out/run.txt", ".fit;;", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(HasValidExtension(c.File, c.Valid), c.Expected) << c.File;
-}
-
-TEST(ParseCommandLine, TakesTheFirstNonSwitchAndSwitchesInAnyCaseWithEitherPrefix) {
-  const struct {
-    QStringList Parameters;
-    QString Source;
-    bool OpenFixed;
-    bool Exit;
-  } cases[] = {
-      {{"ride.fit"}, "ride.fit", false, false},
-      {{"-O", "ride.fit", "/e"}, "ride.fit", true, true},
-      {{"/o"}, "", true, false},
-      {{"-x", "a.fit", "b.fit"}, "a.fit", false, false},
-      {{"/tmp/no-such-folder/ride.fit", "-E"}, "/tmp/no-such-folder/ride.fit", false, true},
-      {{"-OE"}, "", false, false},
-      {{}, "", false, false},
-  };
-  for (const auto& c : cases) {
-    const TCommandLine line = ParseCommandLine(c.Parameters);
-    EXPECT_EQ(line.HasParameters, !c.Parameters.isEmpty());
-    EXPECT_EQ(line.Source, c.Source) << c.Parameters.join(' ').toStdString();
-    EXPECT_EQ(line.OpenFixed, c.OpenFixed) << c.Parameters.join(' ').toStdString();
-    EXPECT_EQ(line.ExitAfterRepair, c.Exit) << c.Parameters.join(' ').toStdString();
+ private slots:
+  void fixedFileNamePutsFixedBeforeTheExtensionOfTheLastNamePart_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/rides/run.fit", "/rides/run_fixed.fit"},
+        {"/data.old/run", "/data.old/run_fixed"},
+        {"run", "run_fixed"},
+        {"a.b.FIT", "a.b_fixed.FIT"},
+        {".fit", "_fixed.fit"},
+        {"/x/run.", "/x/run_fixed."},
+    };
+    for (const auto& [source, expected] : cases) {
+      QTest::newRow(source) << QString::fromUtf8(source) << QString::fromUtf8(expected);
+    }
   }
-}
 
-TEST(FileFilters, TurnCatalogueFiltersIntoQtFiltersAndDefaultExtensions) {
-  const QString standard = QStringLiteral("Garmin FIT files (*.fit)|*.fit|All files (*.*)|*.*");
-  EXPECT_EQ(QtNameFilters(standard), QStringList({"Garmin FIT files (*.fit)", "All files (*.*)"}));
-  EXPECT_EQ(DefaultExtensionForFilter(standard, 1), "fit");
-  EXPECT_EQ(DefaultExtensionForFilter(standard, 2), "");
-  EXPECT_EQ(DefaultExtensionForFilter(standard, 3), "");
-  EXPECT_EQ(FilterIndexOf(standard, "All files (*.*)"), 2);
-  EXPECT_EQ(FilterIndexOf(standard, "unknown"), 1);
+  void fixedFileNamePutsFixedBeforeTheExtensionOfTheLastNamePart() {
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QCOMPARE(FixedFileName(source), expected);
+  }
 
-  const QString translated = QStringLiteral("FIT-Dateien|*.fit;*.FIT|Alle|*");
-  EXPECT_EQ(QtNameFilters(translated), QStringList({"FIT-Dateien (*.fit *.FIT)", "Alle (*)"}));
-  EXPECT_EQ(DefaultExtensionForFilter(translated, 1), "fit");
-  EXPECT_EQ(DefaultExtensionForFilter(translated, 2), "");
-}
+  void hasValidExtensionComparesTheWholeExtensionIgnoringCase_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("valid");
+    QTest::addColumn<bool>("expected");
+    const struct {
+      const char* File;
+      const char* Valid;
+      bool Expected;
+    } cases[] = {
+        {"/out/run.fit", ".fit", true},
+        {"/out/run.FIT", ".fit", true},
+        {"/out/run.Fit", ".fit", true},
+        {"/out/run.fitx", ".fit", false},
+        {"/out/run", ".fit", false},
+        {"/dir.fit/run", ".fit", false},
+        {"/out/run.fit2", " .fit ; .FIT2 ", true},
+        {"/out/run.txt", ".fit;;", false},
+    };
+    for (const auto& c : cases) {
+      QTest::newRow(c.File) << QString::fromUtf8(c.File) << QString::fromUtf8(c.Valid)
+                            << c.Expected;
+    }
+  }
 
-}  // namespace
+  void hasValidExtensionComparesTheWholeExtensionIgnoringCase() {
+    QFETCH(QString, file);
+    QFETCH(QString, valid);
+    QFETCH(bool, expected);
+    QCOMPARE(HasValidExtension(file, valid), expected);
+  }
+
+  void parseCommandLineTakesTheFirstNonSwitchAndSwitchesInAnyCaseWithEitherPrefix_data() {
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("openFixed");
+    QTest::addColumn<bool>("exit");
+    const struct {
+      QStringList Parameters;
+      QString Source;
+      bool OpenFixed;
+      bool Exit;
+    } cases[] = {
+        {{"ride.fit"}, "ride.fit", false, false},
+        {{"-O", "ride.fit", "/e"}, "ride.fit", true, true},
+        {{"/o"}, "", true, false},
+        {{"-x", "a.fit", "b.fit"}, "a.fit", false, false},
+        {{"/tmp/no-such-folder/ride.fit", "-E"}, "/tmp/no-such-folder/ride.fit", false, true},
+        {{"-OE"}, "", false, false},
+        {{}, "", false, false},
+    };
+    for (const auto& c : cases) {
+      const QString name =
+          c.Parameters.isEmpty() ? QStringLiteral("(no parameters)") : c.Parameters.join(u' ');
+      QTest::newRow(qPrintable(name)) << c.Parameters << c.Source << c.OpenFixed << c.Exit;
+    }
+  }
+
+  void parseCommandLineTakesTheFirstNonSwitchAndSwitchesInAnyCaseWithEitherPrefix() {
+    QFETCH(QStringList, parameters);
+    QFETCH(QString, source);
+    QFETCH(bool, openFixed);
+    QFETCH(bool, exit);
+    const TCommandLine line = ParseCommandLine(parameters);
+    QCOMPARE(line.HasParameters, !parameters.isEmpty());
+    QCOMPARE(line.Source, source);
+    QCOMPARE(line.OpenFixed, openFixed);
+    QCOMPARE(line.ExitAfterRepair, exit);
+  }
+
+  void fileFiltersTurnCatalogueFiltersIntoQtFiltersAndDefaultExtensions() {
+    const QString standard = QStringLiteral("Garmin FIT files (*.fit)|*.fit|All files (*.*)|*.*");
+    QCOMPARE(QtNameFilters(standard), QStringList({"Garmin FIT files (*.fit)", "All files (*.*)"}));
+    QCOMPARE(DefaultExtensionForFilter(standard, 1), "fit");
+    QCOMPARE(DefaultExtensionForFilter(standard, 2), "");
+    QCOMPARE(DefaultExtensionForFilter(standard, 3), "");
+    QCOMPARE(FilterIndexOf(standard, "All files (*.*)"), 2);
+    QCOMPARE(FilterIndexOf(standard, "unknown"), 1);
+
+    const QString translated = QStringLiteral("FIT-Dateien|*.fit;*.FIT|Alle|*");
+    QCOMPARE(QtNameFilters(translated), QStringList({"FIT-Dateien (*.fit *.FIT)", "Alle (*)"}));
+    QCOMPARE(DefaultExtensionForFilter(translated, 1), "fit");
+    QCOMPARE(DefaultExtensionForFilter(translated, 2), "");
+  }
+};
+
 }  // namespace korva::front::test
+
+QTEST_GUILESS_MAIN(korva::front::test::NamesTest)
+#include "names_test.moc"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 
 #include "frontend/framework/drag_edit.h"
 #include "frontend/framework/header_bar.h"
@@ -13,37 +14,41 @@
 #include "tests/frontend/front_fixture.h"
 
 namespace korva::front::test {
-namespace {
 
-class Screenshots : public FrontWindowTest {
- protected:
+class ScreenshotsTest : public FrontWindowTest {
+  Q_OBJECT
+
+ private:
   static QString Target(const char* name) {
     return QDir(QStringLiteral(KORVA_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name));
   }
+
+ private slots:
+  void renderEveryPageAndTheResultWindow() {
+    QVERIFY(QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR)));
+    auto form = MakeForm();
+    form->show();
+    form->RepairPage()->txtSrcFile->setText(WriteDamagedRide("morning_ride.fit", 400));
+    bool resultSaved = false;
+    TResultWindowCloser closer(*form, [&](TMsgForm& window) {
+      resultSaved = window.grab().save(Target("result_window.png"));
+    });
+    form->RepairPage()->btnRepair->click();
+    QVERIFY(resultSaved);
+
+    QVERIFY(form->grab().save(Target("page_repair.png")));
+    form->Header()->btnBatchRepairTab->click();
+    QVERIFY(form->grab().save(Target("page_batch_repair.png")));
+    form->Header()->btnOptionsTab->click();
+    QVERIFY(form->grab().save(Target("page_options.png")));
+    form->OptionsPage()->btnAdvOptionsSubTab->click();
+    QVERIFY(form->grab().save(Target("page_advanced_options.png")));
+    form->Header()->btnAboutTab->click();
+    QVERIFY(form->grab().save(Target("page_about.png")));
+  }
 };
 
-TEST_F(Screenshots, RenderEveryPageAndTheResultWindow) {
-  ASSERT_TRUE(QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR)));
-  auto form = MakeForm();
-  form->show();
-  form->RepairPage()->txtSrcFile->setText(WriteDamagedRide("morning_ride.fit", 400));
-  bool resultSaved = false;
-  TResultWindowCloser closer(*form, [&](TMsgForm& window) {
-    resultSaved = window.grab().save(Target("result_window.png"));
-  });
-  form->RepairPage()->btnRepair->click();
-  EXPECT_TRUE(resultSaved);
-
-  EXPECT_TRUE(form->grab().save(Target("page_repair.png")));
-  form->Header()->btnBatchRepairTab->click();
-  EXPECT_TRUE(form->grab().save(Target("page_batch_repair.png")));
-  form->Header()->btnOptionsTab->click();
-  EXPECT_TRUE(form->grab().save(Target("page_options.png")));
-  form->OptionsPage()->btnAdvOptionsSubTab->click();
-  EXPECT_TRUE(form->grab().save(Target("page_advanced_options.png")));
-  form->Header()->btnAboutTab->click();
-  EXPECT_TRUE(form->grab().save(Target("page_about.png")));
-}
-
-}  // namespace
 }  // namespace korva::front::test
+
+QTEST_MAIN(korva::front::test::ScreenshotsTest)
+#include "screenshots_test.moc"
