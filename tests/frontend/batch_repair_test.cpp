@@ -1,0 +1,264 @@
+// The Batch Repair page: a real run of three damaged rides, the answers to the
+// questions once and for all, Cancel, a stop during a row, duplicates and the
+// Delete key.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "frontend/framework/batch_page.h"
+#include "frontend/framework/lang_strings.h"
+#include "frontend/framework/repair_page.h"
+#include "tests/cli/ride_fixture.h"
+#include "tests/frontend/batch_window.h"
+#include "tests/support/test_files.h"
+
+namespace korva::front::test {
+namespace {
+
+QStringList Column(const QTreeWidget* list, int column) {
+  QStringList texts;
+  for (int row = 0; row < list->topLevelItemCount(); ++row)
+    texts << list->topLevelItem(row)->text(column);
+  return texts;
+}
+
+}  // namespace
+
+class BatchRepairTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir FConfig;
+  std::unique_ptr<QTemporaryDir> FWork;
+  std::unique_ptr<QTemporaryDir> FEngineTemp;
+  QByteArray FSavedTmpDir;
+  TBoxScript FScript;
+  QList<QUrl> FOpened;
+  std::unique_ptr<TBatchWindow> FForm;
+
+  QString PathOf(const QString& name) const { return QDir(FWork->path()).filePath(name); }
+  QString WriteRide(const QString& name) {
+    ::korva::test::WriteFile(PathOf(name).toStdString(), ::korva::test::MakeDamagedRide(200));
+    return PathOf(name);
+  }
+  TBatchPage* Batch() const { return FForm->BatchPage(); }
+  QTreeWidget* List() const { return Batch()->FileList; }
+  QStringList Statuses() const { return Column(List(), 2); }
+  // Three rows whose fixed files exist already, so each row asks once.
+  void AddThreeRowsWithExistingTargets() {
+    for (const char* name : {"a.fit", "b.fit", "c.fit"}) {
+      const QString src = PathOf(QString::fromLatin1(name));
+      QVERIFY(FForm->AddFileToList(src));
+      QFile target(List()->topLevelItem(List()->topLevelItemCount() - 1)->text(1));
+      QVERIFY(target.open(QIODevice::WriteOnly));
+    }
+  }
+  int QuestionsAsked() const {
+    int count = 0;
+    for (const TAskedBox& box : FScript.Asked) count += box.Kind == TDialogKind::Confirmation;
+    return count;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(FConfig.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FConfig.path());
+    qputenv("LC_ALL", "en_US.UTF-8");
+    FSavedTmpDir = qgetenv("TMPDIR");
+  }
+  void init() {
+    FWork = std::make_unique<QTemporaryDir>();
+    FEngineTemp = std::make_unique<QTemporaryDir>();
+    qputenv("TMPDIR", FEngineTemp->path().toLocal8Bit());
+    FScript = TBoxScript();
+    FOpened.clear();
+    FForm = MakeBatchWindow(FScript, FOpened, FWork->path());
+  }
+  void cleanup() {
+    FForm.reset();
+    qputenv("TMPDIR", FSavedTmpDir);
+  }
+
+  void threeRidesAreRepairedWithTheGaugeCountingRows() {
+    for (const char* name : {"one.fit", "two.fit", "three.fit"})
+      QVERIFY(FForm->AddFileToList(WriteRide(QString::fromLatin1(name))));
+    QCOMPARE(Column(List(), 1).first(), PathOf(QStringLiteral("one_fixed.fit")));
+    QCOMPARE(Statuses(), QStringList(3, QStringLiteral("Not Repaired")));
+    QSignalSpy gauge(Batch()->BatchGauge, &QProgressBar::valueChanged);
+
+    Batch()->btnRepairFiles->click();
+
+    QList<int> values;
+    for (const QList<QVariant>& change : gauge) values << change.first().toInt();
+    QCOMPARE(values, (QList<int>{33, 66, 100}));
+    QCOMPARE(Batch()->labBatchProgress->text(), QStringLiteral("100% completed"));
+    QCOMPARE(Statuses(), QStringList(3, QStringLiteral("Successful")));
+    for (const char* name : {"one_fixed.fit", "two_fixed.fit", "three_fixed.fit"})
+      QVERIFY(QFile::exists(PathOf(QString::fromLatin1(name))));
+    const QStringList log = FForm->LogLines();
+    QCOMPARE(log.first(), QStringLiteral("Start batch repair process ..."));
+    QVERIFY(log.contains(QStringLiteral("Total file(s) to be repaired: 3.")));
+    QCOMPARE(log.last(), QStringLiteral("3 file(s) repaired successfully."));
+    QCOMPARE(log.at(log.size() - 3), QStringLiteral("Batch repair process completes."));
+    QCOMPARE(FScript.AskedTexts(), QStringList{QStringLiteral("3 file(s) repaired successfully.")});
+    QCOMPARE(FScript.Asked.first().Kind, TDialogKind::Information);
+    // Each row's content report went with the row.
+    QCOMPARE(QDir(FEngineTemp->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(Batch()->btnRepairFiles->text(), QStringLiteral("&Start Repair"));
+    QVERIFY(FForm->RepairPage()->btnRepair->isEnabled());
+    QVERIFY(Batch()->btnAddFiles->isEnabled());
+    QVERIFY(!FForm->BatchTimer()->isActive());
+  }
+
+  void answersOnceAndForAll_data() {
+    QTest::addColumn<QList<TDialogButton>>("answers");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("repaired");
+    const QString ok = QStringLiteral("Successful");
+    const QString skipped = QStringLiteral("Skipped");
+    QTest::newRow("Yes to All asks once")
+        << QList<TDialogButton>{TDialogButton::YesToAll} << QStringList{ok, ok, ok} << 1 << 3;
+    QTest::newRow("No to All skips every row") << QList<TDialogButton>{TDialogButton::NoToAll}
+                                               << QStringList{skipped, skipped, skipped} << 1 << 0;
+    QTest::newRow("Yes, No, Yes asks each row")
+        << QList<TDialogButton>{TDialogButton::Yes, TDialogButton::No, TDialogButton::Yes}
+        << QStringList{ok, skipped, ok} << 3 << 2;
+    QTest::newRow("Cancel at the second row")
+        << QList<TDialogButton>{TDialogButton::Yes, TDialogButton::Cancel}
+        << QStringList{ok, QStringLiteral("Aborted"), QStringLiteral("Not Repaired")} << 2 << 1;
+    QTest::newRow("a box closed without a button proceeds")
+        << QList<TDialogButton>{TDialogButton::None, TDialogButton::None, TDialogButton::None}
+        << QStringList{ok, ok, ok} << 3 << 3;
+  }
+  void answersOnceAndForAll() {
+    QFETCH(QList<TDialogButton>, answers);
+    QFETCH(QStringList, statuses);
+    QFETCH(int, questions);
+    QFETCH(int, repaired);
+    AddThreeRowsWithExistingTargets();
+    FForm->FakeRepair = [](const QString&, const QString&) { return 1; };
+    FScript.Answers.assign(answers.begin(), answers.end());
+
+    Batch()->btnRepairFiles->click();
+
+    QCOMPARE(Statuses(), statuses);
+    QCOMPARE(QuestionsAsked(), questions);
+    const TAskedBox& question = FScript.Asked.first();
+    QCOMPARE(question.Buttons,
+             (TDialogButtons{TDialogButton::Yes, TDialogButton::No, TDialogButton::Cancel,
+                             TDialogButton::NoToAll, TDialogButton::YesToAll}));
+    QVERIFY(question.Text.contains(QStringLiteral("a_fixed.fit")));
+    const QString count =
+        QString::number(repaired) + QStringLiteral(" file(s) repaired successfully.");
+    QCOMPARE(FForm->LogLines().last(), count);
+    QCOMPARE(FScript.Asked.last().Text, count);
+    QCOMPARE(Batch()->BatchGauge->value(), 100);
+    QVERIFY(FForm->LogLines().contains(QStringLiteral("Batch repair process completes.")));
+  }
+
+  void skippedAndAbortedRowsAreLogged() {
+    AddThreeRowsWithExistingTargets();
+    FForm->FakeRepair = [](const QString&, const QString&) { return 1; };
+    FScript.Answers = {TDialogButton::No, TDialogButton::Cancel};
+    Batch()->btnRepairFiles->click();
+    const QStringList log = FForm->LogLines();
+    QVERIFY(log.contains(QStringLiteral("Skip repairing file 'a.fit'.")));
+    QVERIFY(log.contains(QStringLiteral("Abort repairing file 'b.fit'.")));
+    QVERIFY(!log.join(QLatin1Char('\n')).contains(QStringLiteral("c.fit")));
+  }
+
+  void stopDuringARowEndsTheRun_data() {
+    QTest::addColumn<int>("engineResult");
+    QTest::addColumn<QString>("stoppedRowStatus");
+    QTest::newRow("engine gave up") << 0 << "Aborted";
+    QTest::newRow("engine had already succeeded") << 1 << "Successful";
+  }
+  void stopDuringARowEndsTheRun() {
+    QFETCH(int, engineResult);
+    QFETCH(QString, stoppedRowStatus);
+    for (const char* name : {"a.fit", "b.fit", "c.fit"})
+      QVERIFY(FForm->AddFileToList(PathOf(QString::fromLatin1(name))));
+    int calls = 0;
+    FForm->FakeRepair = [&](const QString&, const QString&) {
+      ++calls;
+      // The user presses Stop Repair and confirms; Delete meanwhile does nothing.
+      FScript.Answers = {TDialogButton::Yes};
+      Batch()->btnRepairFiles->click();
+      List()->selectAll();
+      QTest::keyClick(List(), Qt::Key_Delete);
+      QTest::keyClick(List(), Qt::Key_Delete, Qt::ShiftModifier);
+      return engineResult;
+    };
+    Batch()->btnRepairFiles->click();
+    QCOMPARE(calls, 1);
+    QCOMPARE(Statuses(), (QStringList{stoppedRowStatus, QStringLiteral("Not Repaired"),
+                                      QStringLiteral("Not Repaired")}));
+    QCOMPARE(FScript.Asked.first().Text,
+             QStringLiteral(
+                 "The batch recovery process is still in progress. Are you sure to abort it?"));
+    QVERIFY(FForm->LogLines().contains(LangStrings().SRepairUserAbort));
+    QCOMPARE(Batch()->BatchGauge->value(), 100);
+    QVERIFY(!FForm->InBatchRepair());
+  }
+
+  void duplicatesAreRefusedIgnoringLetterCase() {
+    const QStringList paths = {QStringLiteral("/rides/Ride.fit"), QStringLiteral("/rides/ride.FIT"),
+                               QStringLiteral("/rides/ÄRGER.fit"),
+                               QStringLiteral("/rides/ärger.fit"),
+                               QStringLiteral("/rides/arger.fit")};
+    for (const QString& path : paths) FForm->AddFileToList(path);
+    QCOMPARE(Column(List(), 0),
+             (QStringList{QStringLiteral("/rides/Ride.fit"), QStringLiteral("/rides/ÄRGER.fit"),
+                          QStringLiteral("/rides/arger.fit")}));
+    QCOMPARE(FScript.AskedTexts(),
+             QStringList(2, QStringLiteral("File already exists in the list!")));
+    QCOMPARE(FScript.Asked.first().Kind, TDialogKind::Error);
+  }
+
+  void addAndSearchFillTheList() {
+    FScript.OpenResults.push_back(
+        TFileDialogResult{{QStringLiteral("/r/a.fit"), QStringLiteral("/r/b.fit")}, 2});
+    Batch()->btnAddFiles->click();
+    QVERIFY(FScript.FileRequests.first().MultiSelect);
+    QCOMPARE(FForm->Setting().OpenFilterIndex, 2);
+    FForm->FakeSearchResults = {{QStringLiteral("/s"), QStringLiteral("c.fit")},
+                                {QStringLiteral("/s/"), QStringLiteral("d.fit")}};
+    Batch()->btnSearchFiles->click();
+    QCOMPARE(Column(List(), 0),
+             (QStringList{QStringLiteral("/r/a.fit"), QStringLiteral("/r/b.fit"),
+                          QStringLiteral("/s/c.fit"), QStringLiteral("/s/d.fit")}));
+  }
+
+  void deleteKeyRemovesSelectedOrAll() {
+    for (const char* name : {"/r/a.fit", "/r/b.fit", "/r/c.fit", "/r/d.fit"})
+      FForm->AddFileToList(QString::fromLatin1(name));
+    List()->topLevelItem(1)->setSelected(true);
+    List()->topLevelItem(3)->setSelected(true);
+    QTest::keyClick(List(), Qt::Key_Delete);
+    QCOMPARE(Column(List(), 0),
+             (QStringList{QStringLiteral("/r/a.fit"), QStringLiteral("/r/c.fit")}));
+    QTest::keyClick(List(), Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(List()->topLevelItemCount(), 0);
+  }
+
+  void emptyListAsksForFiles() {
+    Batch()->btnRepairFiles->click();
+    QCOMPARE(FScript.AskedTexts(),
+             QStringList{QStringLiteral("Please add files to the list first!")});
+    QVERIFY(!FForm->InBatchRepair());
+  }
+};
+
+}  // namespace korva::front::test
+
+QTEST_MAIN(korva::front::test::BatchRepairTest)
+#include "batch_repair_test.moc"
