@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <cstdlib>
 
 #include "frontend/framework/app_style.h"
@@ -48,11 +49,17 @@ void FrontWindowTest::initTestCase() {
 void FrontWindowTest::init() {
   FEngineTemp.emplace();
   FWork.emplace();
+  // The window keeps its settings between runs; a test starts from none and
+  // never reads or writes the user's own.
+  FConfig.emplace();
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromStdString(FConfig->path().string()));
   FDialogs = TScriptedDialogs();
   FOpenedUrls.clear();
 }
 
 void FrontWindowTest::cleanup() {
+  FConfig.reset();
   FWork.reset();
   FEngineTemp.reset();
 }

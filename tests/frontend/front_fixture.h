@@ -66,9 +66,9 @@ class TResultWindowCloser : public QObject {
 };
 
 // Base of the window test classes (QTEST_MAIN programs). Every test function
-// gets fresh folders, fresh scripted dialogs and no opened links: init() makes
-// them and cleanup() removes them, so a class that needs its own init() or
-// cleanup() calls these first and last.
+// gets fresh folders, an empty settings store, fresh scripted dialogs and no
+// opened links: init() makes them and cleanup() removes them, so a class that
+// needs its own init() or cleanup() calls these first and last.
 class FrontWindowTest : public QObject {
   Q_OBJECT
 
@@ -93,6 +93,7 @@ class FrontWindowTest : public QObject {
  protected:
   std::optional<::korva::test::ScopedTempDirEnv> FEngineTemp;  // the engine's temporary files
   std::optional<::korva::test::TemporaryDirectory> FWork;
+  std::optional<::korva::test::TemporaryDirectory> FConfig;  // the window's settings store
   TScriptedDialogs FDialogs;
   QList<QUrl> FOpenedUrls;
 };
