@@ -81,7 +81,8 @@ class DeepWalker {
     return ts + uint64_t{kTimestampBackSlack} >= last &&
            ts <= last + uint64_t{kTimestampForwardSlack};
   }
-  bool RunParsesAt(uint64_t offset);
+  bool RunParsesAt(uint64_t offset, int records, bool allowJump, uint64_t* runEnd);
+  bool WalksToItsEnd(uint64_t from, uint64_t end);
   uint64_t Resync(uint64_t from);
 
   void BeginSourceFile(uint64_t offset, const uint8_t header[12]);
@@ -101,7 +102,12 @@ class DeepWalker {
   PercentOfTotal percent_;
 
   LocalTypes types_;
-  uint64_t fileEnd_ = kNoEnd;  // declared end of the current source file's records
+  uint64_t fileEnd_ = kNoEnd;    // declared end of the current source file's records
+  bool trusted_ = false;         // the current file walks cleanly to its declared end
+  uint64_t validatedUntil_ = 0;  // records before this offset belong to a checked run
+  // Local types defined since the walk last (re)started in step: their data
+  // messages are evidence without having been seen before.
+  std::array<bool, 16> definedInStep_{};
   bool fileBegun_ = false;
   uint8_t header_[12] = {};
   uint64_t dataStart_ = 0;
@@ -179,13 +185,7 @@ bool DeepWalker::PlausibleData(uint64_t offset, const LocalType& type, uint64_t 
       (afterDamage || AllZero(offset + type.dataLength, type.dataLength)))
     return false;
   message_.resize(type.dataLength);
-  if (Fetch(offset, message_.data(), type.dataLength) != type.dataLength) return false;
-  const bool compressed = message_[0] & kRecordCompressedTimestamp;
-  if (afterDamage && haveTimestamp_ && !compressed && type.timestampOffset >= 0) {
-    const uint32_t ts = TimestampOf(type);
-    if (ts != kInvalidTimestamp && !Continues(lastTimestamp_, ts)) return false;
-  }
-  return true;
+  return Fetch(offset, message_.data(), type.dataLength) == type.dataLength;
 }
 
 uint32_t DeepWalker::TimestampOf(const LocalType& type) const {
@@ -216,15 +216,23 @@ void DeepWalker::NoteTimestamp(uint32_t ts) {
 // Does a run of records start here, by the definitions known so far and any
 // strictly valid definition inside the run? A run may end early at the end
 // of the source or at a file header.
-bool DeepWalker::RunParsesAt(uint64_t offset) {
+bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool allowJump, uint64_t* runEnd) {
   LocalTypes types = types_;
-  std::array<bool, 16> definedInRun{};
+  std::array<bool, 16> definedInRun = definedInStep_;
+  bool haveTime = haveTimestamp_;
+  uint32_t lastTime = lastTimestamp_;
+  bool jumped = false;
   uint64_t at = offset;
-  for (int parsed = 0; parsed < kResyncRun; ++parsed) {
+  *runEnd = offset;
+  for (int parsed = 0; parsed < records; ++parsed, *runEnd = at) {
     uint8_t h = 0;
     if (at >= total_ || Fetch(at, &h, 1) != 1) return parsed > 0 && at == total_;
+    // A run may also end where its file does: at the declared end, or at a
+    // CRC before the end of the source or before the next header.
     uint8_t header[12];
-    if (parsed > 0 && HeaderAt(at, header)) return true;
+    if (parsed > 0 && (at == fileEnd_ || HeaderAt(at, header) || at + 2 == total_ ||
+                       (at + 2 < total_ && HeaderAt(at + 2, header))))
+      return true;
     if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
       if (!ParseDefinition(at, total_, true, definition)) return false;
@@ -236,8 +244,21 @@ bool DeepWalker::RunParsesAt(uint64_t offset) {
     const uint8_t local = DataLocalType(h);
     const LocalType& type = types[local];
     if (!type.defined || !PlausibleData(at, type, total_, true)) return false;
-    const bool timeChecked =
-        type.timestampOffset >= 0 && haveTimestamp_ && !(h & kRecordCompressedTimestamp);
+    // Timestamps continue the ones before; one jump is allowed where asked for,
+    // when the records after it continue the new time.
+    bool timeChecked = false;
+    if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp)) {
+      const uint32_t ts = TimestampOf(type);
+      if (ts != kInvalidTimestamp) {
+        if (haveTime && !Continues(lastTime, ts)) {
+          if (!allowJump || jumped || parsed + 1 >= records) return false;
+          jumped = true;
+        }
+        timeChecked = haveTime || parsed > 0;
+        haveTime = true;
+        lastTime = ts;
+      }
+    }
     if (!timeChecked && !definedInRun[local] && type.seen < kFrequentType) return false;
     // A compressed header carries no timestamp to check: evidence only where
     // the file writes such headers for this type.
@@ -245,15 +266,44 @@ bool DeepWalker::RunParsesAt(uint64_t offset) {
       return false;
     at += type.dataLength;
   }
+  *runEnd = at;
+  return true;
+}
+
+// A file whose records, walked by its own definitions, end exactly where its
+// header says is intact: its framing is trusted record by record. Any other
+// file is taken only in runs of records that each show evidence.
+bool DeepWalker::WalksToItsEnd(uint64_t from, uint64_t end) {
+  LocalTypes types;
+  for (uint64_t at = from; at < end;) {
+    uint8_t h = 0;
+    if (Fetch(at, &h, 1) != 1) return false;
+    if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      if (!ParseDefinition(at, end, false, definition)) return false;
+      types[h & 0x0F] = definition.type;
+      at += definition.length;
+      continue;
+    }
+    const LocalType& type = types[DataLocalType(h)];
+    if (!type.defined || !PlausibleData(at, type, end, false)) return false;
+    at += type.dataLength;
+  }
   return true;
 }
 
 uint64_t DeepWalker::Resync(uint64_t from) {
   uint8_t header[12];
+  uint64_t runEnd = 0;
   for (uint64_t at = from; at < total_; ++at) {
     if (channel_.ShouldStop()) return kNoEnd;
     Progress(at);
-    if (HeaderAt(at, header) || RunParsesAt(at)) return at;
+    if (HeaderAt(at, header)) return at;
+    definedInStep_ = {};
+    if (RunParsesAt(at, kResyncRun, false, &runEnd)) {
+      validatedUntil_ = runEnd;
+      return at;
+    }
   }
   return total_;
 }
@@ -279,6 +329,9 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   fileEnd_ = (declaredSize == 12 || declaredSize == 14) && dataSize != 0
                  ? offset + declaredSize + dataSize
                  : kNoEnd;
+  trusted_ =
+      fileEnd_ != kNoEnd && fileEnd_ <= total_ && WalksToItsEnd(offset + declaredSize, fileEnd_);
+  validatedUntil_ = 0;
 }
 
 void DeepWalker::BeginOwnFile() {
@@ -289,6 +342,7 @@ void DeepWalker::BeginOwnFile() {
   std::memcpy(header_, own, 12);
   dataStart_ = BeginOutputFile(output_, header_);
   fileBegun_ = true;
+  trusted_ = false;
 }
 
 void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
@@ -339,11 +393,23 @@ uint32_t DeepWalker::Run() {
     uint8_t h = 0;
     Fetch(at, &h, 1);
     bool accepted = false;
-    if ((h & 0xC0) == kRecordDefinition) {
+    // Outside a trusted file each record, in step with the one before it,
+    // must itself be plausible; a run of several is asked only where the walk
+    // (re)starts.
+    uint64_t runEnd = 0;
+    bool evident = trusted_ || at < validatedUntil_ || RunParsesAt(at, 1, false, &runEnd);
+    if (!evident && RunParsesAt(at, kResyncRun, true, &runEnd)) {
+      evident = true;
+      validatedUntil_ = runEnd;
+    }
+    if (!evident) {
+      // handled below as a break in the framing
+    } else if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
       if (ParseDefinition(at, limit, false, definition)) {
         CopyMessage(at, definition.length);
         types_[h & 0x0F] = definition.type;
+        definedInStep_[h & 0x0F] = true;
         at += definition.length;
         accepted = true;
       }
@@ -375,6 +441,7 @@ uint32_t DeepWalker::Run() {
     LogSkipped(at, resumed);
     // Past damage the declared end can no longer be trusted.
     fileEnd_ = kNoEnd;
+    trusted_ = false;
     at = resumed;
   }
 

@@ -104,12 +104,13 @@ std::vector<DeepCase> Cases() {
     const size_t at = recordsStart + 10 * recordLength + 3;  // inside record 10
     std::fill(zeroed.begin() + static_cast<long>(at), zeroed.begin() + static_cast<long>(at + 60),
               0);
-    // Records 10 (its tail zeroed) to 17 are hit; the run resumes at record 18.
+    // Records 10 (its timestamp half zeroed) to 17 are hit and dropped; the
+    // walk resumes at record 18.
     cases.push_back({"zeroed stretch",
                      zeroed,
                      {},
-                     33 - 7,
-                     {"Skipped 56 damaged bytes at offset " + std::to_string(at + 5) + "."}});
+                     33 - 8,
+                     {"Skipped 64 damaged bytes at offset " + std::to_string(at - 3) + "."}});
   }
   {
     Bytes lost = intact;
