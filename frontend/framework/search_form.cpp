@@ -340,7 +340,9 @@ void TSearchForm::InitUI() {
   cmbDirectory->addItem(DefaultSearchDirItem());
   cmbDirectory->setCurrentIndex(0);
 
-  if (!FInSearch) ClearSearchResults();
+  // The results of the last search stay listed; only their texts follow the language.
+  ShowFoundCount();
+  if (!FInSearch) labConsumedTime->setText(FormatElapsed(s.SConsumedTimeLabel, 0));
   SetRepairButtonSkin(btnSearch, FInSearch ? s.SStopSearchCaption : s.SStartSearchCaption,
                       FInSearch ? "stopbutton" : "startbutton");
   SetAdvOptControls();
@@ -532,6 +534,15 @@ QStringList TSearchForm::SelectedPaths() const {
     if (row->isSelected()) paths << SearchResultPath(row->text(colDir), row->text(colName));
   }
   return paths;
+}
+
+QList<std::pair<QString, QString>> TSearchForm::SelectedRows() const {
+  QList<std::pair<QString, QString>> rows;
+  for (int i = 0; i < fl->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = fl->topLevelItem(i);
+    if (row->isSelected()) rows.append({row->text(colDir), row->text(colName)});
+  }
+  return rows;
 }
 
 void TSearchForm::btnAddSelectedClick() {

@@ -56,6 +56,8 @@ class TSearchForm : public QDialog {
   void SetTag(int tag) { FTag = tag; }
   // Full paths of the selected rows, in list order.
   QStringList SelectedPaths() const;
+  // The selected rows as (folder, file name), in list order.
+  QList<std::pair<QString, QString>> SelectedRows() const;
   bool InSearch() const { return FInSearch; }
   QString HardDrives() const { return FHardDrives; }
   TFileSearch& Search() { return FSearch; }

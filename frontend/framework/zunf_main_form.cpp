@@ -72,6 +72,7 @@ TZUNFMainForm::TZUNFMainForm(TFrontServices services, QWidget* parent)
   setObjectName(QStringLiteral("MainForm"));
   BuildWindow();
   ConnectHandlers();
+  CreateSearchAndLogDialogs();
 }
 
 TZUNFMainForm::~TZUNFMainForm() = default;
@@ -305,6 +306,7 @@ void TZUNFMainForm::FormShow() {
   // Attached only now, so the selection made while starting changes nothing.
   connect(palOptionsTab->cmbLang, &QComboBox::currentIndexChanged, this,
           &TZUNFMainForm::cmbLangChange);
+  ToolsFirstShow();
 }
 
 void TZUNFMainForm::closeEvent(QCloseEvent* event) {

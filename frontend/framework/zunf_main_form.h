@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -18,7 +19,6 @@
 class QLabel;
 class QProgressBar;
 class QTimer;
-class QUrl;
 
 namespace korva::front {
 
@@ -30,6 +30,8 @@ class THeaderBar;
 class TIniFile;
 class TOptionsPage;
 class TRepairPage;
+class TSaveLogDialog;
+class TSearchForm;
 class TZUNFMsgForm;
 class TZUNFMsgWindow;
 class TZUNFPanel;
@@ -39,6 +41,7 @@ struct TFrontServices {
   IDialogService* Dialogs = nullptr;         // not owned; must outlive the window
   std::function<bool(const QUrl&)> OpenUrl;  // shell "open"; QDesktopServices when empty
   QString DataRoot;                          // searched first for Lang/ and Help/
+  QUrl UpdateInfoUrl;  // the update check's information file; no check when empty
 };
 
 struct TResultMessage {
@@ -143,6 +146,17 @@ class TZUNFMainForm : public QWidget {
   void btnFeedbackClick();
   void LogoClick();
 
+  // --- file search, saved log (see zunf_main_form_tools.cpp) ---
+  void btnSrcSearchClick();
+  void btnSaveLogClick();
+  // The report in front of a saved log, then the log lines.
+  void BuildLogReport(QStringList& lines) const;
+  virtual void AddSettingInformation(QStringList& lines) const = 0;
+  // Writes the log, behind the report when includeSysInfo; shows an error when it fails.
+  bool SaveLogTo(const QString& fileName, bool includeSysInfo);
+  TSearchForm* SearchForm() const { return FSearchForm; }
+  TSaveLogDialog* SaveLogDialog() const { return FSaveLogDialog; }
+
   THeaderBar* Header() const { return palHeader; }
   TFooterBar* Footer() const { return palLeftFooter; }
   TRepairPage* RepairPage() const { return palRepairTab; }
@@ -177,6 +191,8 @@ class TZUNFMainForm : public QWidget {
   const TFrontServices& Services() const { return FServices; }
 
   void showEvent(QShowEvent* event) override;
+  // The private first-show message that starts the update check.
+  void customEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
   // Repair state.
@@ -204,6 +220,10 @@ class TZUNFMainForm : public QWidget {
   void AbandonRepair(const QString& srcText);
   void PresentResult(const QString& srcText, const QString& dstText, bool success, bool stopped);
   QList<TZUNFPanel*> Pages() const;
+  void CreateSearchAndLogDialogs();
+  // At first show: the search dialog's texts, then the update-check message.
+  void ToolsFirstShow();
+  void StartUpdateCheck();
   void StartBatchRun();
   void RunBatchRows();
   void FinishBatchRun();
@@ -223,6 +243,8 @@ class TZUNFMainForm : public QWidget {
   TAboutPage* palAboutTab = nullptr;
   QTimer* FTimer = nullptr;
   QTimer* FBatchTimer = nullptr;
+  TSearchForm* FSearchForm = nullptr;        // one for the program's life
+  TSaveLogDialog* FSaveLogDialog = nullptr;  // remembers its check box while the window lives
   bool FShown = false;
   int FBatchSuccessCount = 0;
   // Yes to All / No to All of the four batch questions, for one run.

@@ -22,6 +22,7 @@
 #include "frontend/framework/path_text.h"
 #include "frontend/framework/repair_page.h"
 #include "frontend/framework/zunf_main_form.h"
+#include "frontend/framework/zunf_main_form_tools.h"
 
 namespace korva::front {
 namespace {
@@ -69,7 +70,7 @@ void TZUNFMainForm::btnAddFilesClick() {
 }
 
 QList<std::pair<QString, QString>> TZUNFMainForm::SearchFilesForBatch() {
-  return {};
+  return ShowSearchForm(FSearchForm, true);
 }
 
 void TZUNFMainForm::btnSearchFilesClick() {

@@ -19,6 +19,7 @@
 #include "frontend/framework/options_page.h"
 #include "frontend/framework/repair_page.h"
 #include "frontend/framework/zunf_main_form.h"
+#include "frontend/framework/search_form.h"
 
 namespace korva::front {
 namespace {
@@ -47,7 +48,9 @@ void TZUNFMainForm::cmbLangChange() {
   ApplyOtherWindowTexts();
 }
 
-void TZUNFMainForm::ApplyOtherWindowTexts() {}
+void TZUNFMainForm::ApplyOtherWindowTexts() {
+  if (FSearchForm) FSearchForm->InitUI();
+}
 
 void TZUNFMainForm::LoadLangStrings() {
   // A missing file reads as an empty one: every entry takes its default.

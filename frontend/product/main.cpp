@@ -8,6 +8,7 @@
 
 #include "frontend/framework/app_style.h"
 #include "frontend/framework/qt_dialog_service.h"
+#include "frontend/framework/web_update.h"
 #include "frontend/product/main_form.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   korva::front::TQtDialogService dialogs;
   korva::front::TFrontServices services;
   services.Dialogs = &dialogs;
+  services.UpdateInfoUrl = korva::front::DefaultUpdateInfoUrl();
   korva::front::TMainForm form(services);
   if (form.ProcessCommandLine(QApplication::arguments().mid(1))) return 0;
   return QApplication::exec();

@@ -31,6 +31,7 @@ class TMainForm : public TZUNFMainForm {
   void InitMainUI() override;
   void LoadOptions() override;
   void SaveOptions() override;
+  void AddSettingInformation(QStringList& lines) const override;
 
   // The content report of the last repair, as the engine announced it.
   QString DecodeFile() const { return FDecodeFile; }
