@@ -145,7 +145,11 @@ def main():
               f"{os.getloadavg()[0]:.2f} at start; medians of {args.runs} runs; inputs in the "
               f"page cache",
               "floor: 'cat FILE | wc -c' (every byte crosses a pipe into a reader); "
-              "'cat FILE > /dev/null' is shown beside it"]
+              "'cat FILE > /dev/null' is shown beside it",
+              "the SDK and gpsbabel give up at the first damaged file of a chain (plain "
+              "gpsbabel after checking the whole file's CRC): their times cover what they did "
+              "before that, as the notes say; korva's covers the whole repair"]
+    print("\n".join(report), flush=True)
     try:
         for size, description in zip(sizes, made):
             path = os.path.join(work, f"peers_{size}MB.fit")
@@ -155,6 +159,8 @@ def main():
             report.append(table(os.path.getsize(path), rows))
             print(report[-1], flush=True)
     finally:
+        if os.path.exists(os.path.join(work, "peak.txt")):
+            os.remove(os.path.join(work, "peak.txt"))
         if not args.keep:
             for size in sizes:
                 path = os.path.join(work, f"peers_{size}MB.fit")

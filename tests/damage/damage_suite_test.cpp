@@ -143,6 +143,21 @@ class DamageRun {
   size_t unreportedFaults_ = 0;
 };
 
+// The fixtures first (the truncation sweep relies on that), then the corpus
+// files of at most maxBytes (0: all).
+std::vector<Original> LoadOriginals(const std::vector<fs::path>& corpus, size_t maxBytes,
+                                    DamageRun& run) {
+  std::vector<Original> originals;
+  for (const NamedOriginal& fixture : DamageFixtures())
+    originals.push_back({fixture.name, fixture.bytes});
+  for (const fs::path& file : corpus)
+    if (maxBytes == 0 || fs::file_size(file) <= maxBytes)
+      originals.push_back({fs::relative(file, *CorpusDirectory()).string(), ReadFile(file)});
+  for (Original& original : originals)
+    original.gpsbabelReads = run.GpsbabelReadsOriginal(original.bytes);
+  return originals;
+}
+
 TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
   const size_t perKind = Setting("KORVA_DAMAGE_VARIANTS", KORVA_DAMAGE_VARIANTS_DEFAULT);
   const size_t gpsbabelPerKind = Setting("KORVA_DAMAGE_GPSBABEL", KORVA_DAMAGE_GPSBABEL_DEFAULT);
@@ -154,21 +169,10 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
   options.reserved = static_cast<uint32_t>(Setting("KORVA_DAMAGE_OPTION_BITS", 0));
   run.SetOptions(options);
 
-  std::vector<Original> originals;
-  for (const NamedOriginal& fixture : DamageFixtures())
-    originals.push_back({fixture.name, fixture.bytes});
-  const auto corpus = CorpusFiles();
   const size_t maxBytes = Setting("KORVA_DAMAGE_MAX_BYTES", KORVA_DAMAGE_MAX_BYTES_DEFAULT);
-  size_t skipped = 0;
-  for (const fs::path& file : corpus) {
-    if (maxBytes > 0 && fs::file_size(file) > maxBytes) {
-      ++skipped;
-      continue;
-    }
-    originals.push_back({fs::relative(file, *CorpusDirectory()).string(), ReadFile(file)});
-  }
-  for (Original& original : originals)
-    original.gpsbabelReads = run.GpsbabelReadsOriginal(original.bytes);
+  const auto corpus = CorpusFiles();
+  std::vector<Original> originals = LoadOriginals(corpus, maxBytes, run);
+  const size_t skipped = corpus.size() + DamageFixtures().size() - originals.size();
 
   for (size_t i = 0; i < originals.size(); ++i) {
     const Original& original = originals[i];
