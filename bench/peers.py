@@ -146,9 +146,10 @@ def main():
               f"page cache",
               "floor: 'cat FILE | wc -c' (every byte crosses a pipe into a reader); "
               "'cat FILE > /dev/null' is shown beside it",
-              "the SDK and gpsbabel give up at the first damaged file of a chain (plain "
-              "gpsbabel after checking the whole file's CRC): their times cover what they did "
-              "before that, as the notes say; korva's covers the whole repair"]
+              "the SDK stops at the first damaged file of a chain; gpsbabel reads only the "
+              "first file of any chain, and without recoverymode refuses the input when the "
+              "CRC over all of it fails: their times cover that much work, korva's the whole "
+              "repair"]
     print("\n".join(report), flush=True)
     try:
         for size, description in zip(sizes, made):
