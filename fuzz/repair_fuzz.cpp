@@ -1,6 +1,7 @@
 // Whole repairs of arbitrary bytes: the repair must return, never touch memory
 // it does not own, and always leave a well-formed FIT file (or none).
 #include <fcntl.h>
+#include <korva/korva.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/communicator.h"
 #include "engine/fitrules.h"
-#include "engine/job.h"
 #include "engine/platform/utf16.h"
-#include "engine/session.h"
 
 namespace {
 
@@ -73,15 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
 
-  // Both repairs, the standard one and deep recovery, on every input.
+  // Both repairs, the standard one and deep recovery, on every input, through
+  // the library's one entry point as the front-ends call it.
+  const std::u16string sourceText = korva::platform::FromUtf8(source);
+  const std::u16string destinationText = korva::platform::FromUtf8(destination);
   for (const uint32_t mode : {0u, uint32_t{KORVA_OPTION_DEEP_RECOVERY}}) {
     unlink(destination.c_str());
-    korva::CCommunicator channel(&Quiet, 0);
-    korva::CFITFile5 session(&channel);
     TOptionsStruct options{mode, 0x0409, nullptr};
-    const int32_t result =
-        korva::RunRepair(korva::platform::FromUtf8(source), korva::platform::FromUtf8(destination),
-                         options, session);
+    RepairParamBlock block{};
+    block.sourcePath = reinterpret_cast<uintptr_t>(sourceText.c_str());
+    block.options = reinterpret_cast<uintptr_t>(&options);
+    block.destinationPath = reinterpret_cast<uintptr_t>(destinationText.c_str());
+    block.callback = reinterpret_cast<uintptr_t>(&Quiet);
+    KorvaMaskBlock(&block);
+    const int32_t result = RepairEntry(&block);
     const std::vector<uint8_t> out = ReadAll(destination);
     if (result == 1) RequireWellFormed(out);
     if (result == 0 && !out.empty()) std::abort();
