@@ -15,13 +15,15 @@
 
 namespace {
 
-int32_t NeverStop(int32_t, uintptr_t, uintptr_t) { return 0; }
+int32_t NeverStop(int32_t, uintptr_t, uintptr_t) {
+  return 0;
+}
 
 // A plausible FIT-like stream: a definition, then many 20-byte data messages,
 // with noise bytes that look like record headers.
 std::string MakeSource(size_t size, bool random) {
-  std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                     "/korva-bench-XXXXXX";
+  std::string path =
+      std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/korva-bench-XXXXXX";
   const int fd = mkstemp(path.data());
   std::vector<uint8_t> bytes(size);
   std::mt19937 rng(42);

@@ -18,8 +18,8 @@
 #include "frontend/framework/log_text.h"
 #include "frontend/framework/options_page.h"
 #include "frontend/framework/repair_page.h"
-#include "frontend/framework/zunf_main_form.h"
 #include "frontend/framework/search_form.h"
+#include "frontend/framework/zunf_main_form.h"
 
 namespace korva::front {
 namespace {
