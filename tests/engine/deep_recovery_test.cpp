@@ -191,12 +191,15 @@ TEST(DeepRecoveryLimits, AdversarialInputsFinish) {
   for (int i = 0; i < 300000; ++i) run.Data(0, {static_cast<uint8_t>(i)});
   for (const Bytes& input : {definitions, run.Build(), Bytes(300000, 0)}) {
     WriteFile(dir / "in.fit", input);
-    RepairOptions deep;
-    deep.reserved = KORVA_OPTION_DEEP_RECOVERY;
-    const RepairRun result = RunRepairEntry(dir / "in.fit", dir / "out.fit", deep);
-    if (result.result == 1) {
-      const Bytes out = ReadFile(dir / "out.fit");
-      EXPECT_EQ(CheckFitChain(out), "");
+    // The standard repair and deep recovery alike.
+    for (const uint32_t mode : {0u, uint32_t{KORVA_OPTION_DEEP_RECOVERY}}) {
+      RepairOptions options;
+      options.reserved = mode;
+      const RepairRun result = RunRepairEntry(dir / "in.fit", dir / "out.fit", options);
+      if (result.result == 1) {
+        const Bytes out = ReadFile(dir / "out.fit");
+        EXPECT_EQ(CheckFitChain(out), "") << "mode " << mode;
+      }
     }
   }
 }
