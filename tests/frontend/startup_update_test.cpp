@@ -1,0 +1,131 @@
+// The main window's update check at first show: made when the stored setting
+// allows it, not made when it does not, and made only once. The update address
+// is a small HTTP server on 127.0.0.1 that the test runs.
+#include <QApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include "frontend/framework/check_update_form.h"
+#include "frontend/framework/web_update.h"
+#include "frontend/product/setting.h"
+#include "tests/frontend/front_fixture.h"
+
+namespace korva::front::test {
+namespace {
+
+// Answers every GET with an update-information file offering an old version,
+// so a check that is made ends without an offer.
+class TUpdateServer : public QObject {
+ public:
+  TUpdateServer() {
+    connect(&FServer, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
+      }
+    });
+    FServer.listen(QHostAddress::LocalHost, 0);
+  }
+  QUrl Url() const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/update.ini").arg(FServer.serverPort()));
+  }
+  QStringList Requested;
+
+ private:
+  void Answer(QTcpSocket* socket) {
+    QByteArray& request = FPending[socket];
+    request += socket->readAll();
+    if (!request.contains("\r\n\r\n")) return;
+    Requested << QString::fromLatin1(request.split(' ').value(1));
+    const QByteArray body = "[update]\r\nnewversion=0.0.0.1\r\n";
+    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                  "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+  }
+  QTcpServer FServer;
+  QMap<QTcpSocket*, QByteArray> FPending;
+};
+
+// Counts the check windows that appear, however briefly.
+class TCheckWindowWatch : public QObject {
+ public:
+  TCheckWindowWatch() { qApp->installEventFilter(this); }
+  ~TCheckWindowWatch() override { qApp->removeEventFilter(this); }
+  int Seen = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<TCheckUpdateForm*>(watched)) ++Seen;
+    return false;
+  }
+};
+
+}  // namespace
+
+class StartupUpdateTest : public FrontWindowTest {
+  Q_OBJECT
+
+ private slots:
+  void checkAtFirstShowFollowsTheSetting_data() {
+    QTest::addColumn<bool>("autoUpdate");
+    QTest::newRow("allowed") << true;
+    QTest::newRow("not allowed") << false;
+  }
+  void checkAtFirstShowFollowsTheSetting() {
+    QFETCH(bool, autoUpdate);
+    {
+      TSetting stored;
+      stored.AutoUpdate = autoUpdate;
+      stored.SaveSetting();
+    }
+    TUpdateServer server;
+    TCheckWindowWatch watch;
+    TFrontServices services;
+    services.Dialogs = &FDialogs;
+    services.OpenUrl = [](const QUrl&) { return true; };
+    services.DataRoot = PathOf("");
+    services.UpdateInfoUrl = server.Url();
+    TTestMainForm form(services);
+    QCOMPARE(form.Setting().AutoUpdate, autoUpdate);
+    QTest::qWait(50);
+    QVERIFY2(server.Requested.isEmpty(), "nothing is checked before the window shows");
+
+    form.show();
+    if (autoUpdate) {
+      QTRY_COMPARE(server.Requested, QStringList{"/update.ini"});
+      QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+      QCOMPARE(watch.Seen, 1);
+    } else {
+      QTest::qWait(300);
+      QVERIFY(server.Requested.isEmpty());
+      QCOMPARE(watch.Seen, 0);
+    }
+
+    // Shown again, the window does not check again.
+    form.hide();
+    form.show();
+    QTest::qWait(300);
+    QCOMPARE(server.Requested.size(), autoUpdate ? 1 : 0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(FDialogs.Unexpected(), 0);
+    QVERIFY(FDialogs.Shown().empty());
+  }
+
+  void updateAddressIsOverriddenByTheEnvironment() {
+    const QByteArray saved = qgetenv("KORVA_UPDATE_URL");
+    qputenv("KORVA_UPDATE_URL", "http://127.0.0.1:1/info.ini");
+    const QUrl overridden = DefaultUpdateInfoUrl();
+    qunsetenv("KORVA_UPDATE_URL");
+    const QUrl standard = DefaultUpdateInfoUrl();
+    if (!saved.isEmpty()) qputenv("KORVA_UPDATE_URL", saved);
+    QCOMPARE(overridden, QUrl("http://127.0.0.1:1/info.ini"));
+    QVERIFY(standard.isValid());
+    QCOMPARE(standard.scheme(), "https");
+  }
+};
+
+}  // namespace korva::front::test
+
+QTEST_MAIN(korva::front::test::StartupUpdateTest)
+#include "startup_update_test.moc"
