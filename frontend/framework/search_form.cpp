@@ -38,6 +38,7 @@ constexpr int kMinClientWidth = 739;
 constexpr int kMinClientHeight = 462;
 constexpr int kAdvOptionsMove = 65;
 constexpr int kAddSelectedGap = 17;
+constexpr int kButtonSpacing = 6;
 constexpr int kTimerIntervalMs = 60000;
 constexpr int kMaxSizeKB = 1073741824;
 constexpr int kMaxDays = 999;
@@ -199,8 +200,17 @@ void TSearchForm::BuildControls() {
   labSearchResultsPrompt->setBuddy(fl);
 
   btnAddSelected = MakeButton(this, "btnAddSelected", {});
-  btnSelectAll = MakeButton(this, "btnSelectAll", {});
-  btnUnselectAll = MakeButton(this, "btnUnselectAll", {});
+  // Select All and Unselect All hide together with their box, so that the
+  // fixed gap after "Add Selected" then reaches Close.
+  auto* selectButtons = new QWidget(this);
+  selectButtons->setObjectName(QStringLiteral("palSelectButtons"));
+  btnSelectAll = MakeButton(selectButtons, "btnSelectAll", {});
+  btnUnselectAll = MakeButton(selectButtons, "btnUnselectAll", {});
+  auto* selectRow = new QHBoxLayout(selectButtons);
+  selectRow->setContentsMargins(0, 0, kButtonSpacing, 0);
+  selectRow->setSpacing(kButtonSpacing);
+  selectRow->addWidget(btnSelectAll);
+  selectRow->addWidget(btnUnselectAll);
   btnClose = MakeButton(this, "btnClose", {});
   btnHelp = MakeButton(this, "btnHelp", {});
 
@@ -223,13 +233,16 @@ void TSearchForm::BuildControls() {
   status->addWidget(labConsumedTimePrompt);
   status->addWidget(labConsumedTime);
   status->addWidget(Gauge);
+  // Spacing set by hand: a box layout's own spacing would widen the gap after
+  // "Add Selected".
   auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(0);
   buttons->addStretch(1);
   buttons->addWidget(btnAddSelected);
   buttons->addSpacing(kAddSelectedGap);
-  buttons->addWidget(btnSelectAll);
-  buttons->addWidget(btnUnselectAll);
+  buttons->addWidget(selectButtons);
   buttons->addWidget(btnClose);
+  buttons->addSpacing(kButtonSpacing);
   buttons->addWidget(btnHelp);
 
   auto* main = new QVBoxLayout(this);
@@ -351,8 +364,7 @@ void TSearchForm::InitUI() {
 void TSearchForm::SetMultiSelect(bool isMultiSelect) {
   fl->setSelectionMode(isMultiSelect ? QAbstractItemView::ExtendedSelection
                                      : QAbstractItemView::SingleSelection);
-  btnSelectAll->setVisible(isMultiSelect);
-  btnUnselectAll->setVisible(isMultiSelect);
+  btnSelectAll->parentWidget()->setVisible(isMultiSelect);
   if (!isMultiSelect && fl->selectedItems().size() > 1) {
     QTreeWidgetItem* keep = fl->currentItem();
     fl->clearSelection();

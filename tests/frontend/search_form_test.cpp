@@ -386,6 +386,27 @@ class SearchFormTest : public FrontWindowTest {
     QCOMPARE(RowPaths(*form), QStringList{PathOf("B/three.fit")});
   }
 
+  void addSelectedSitsSeventeenPixelsLeftOfTheNextButton_data() {
+    QTest::addColumn<bool>("multiSelect");
+    QTest::newRow("batch list: before Select All") << true;
+    QTest::newRow("Repair page: before Close") << false;
+  }
+  void addSelectedSitsSeventeenPixelsLeftOfTheNextButton() {
+    QFETCH(bool, multiSelect);
+    auto form = MakeDialog();
+    form->SetMultiSelect(!multiSelect);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->SetMultiSelect(multiSelect);
+    QApplication::processEvents();
+    const QPushButton* next = multiSelect ? form->btnSelectAll : form->btnClose;
+    // In the dialog's coordinates: the buttons need not share a parent.
+    const QPoint nextAt = next->mapTo(form.get(), QPoint(0, 0));
+    const QPoint addAt = form->btnAddSelected->mapTo(form.get(), QPoint(0, 0));
+    QCOMPARE(nextAt.x() - (addAt.x() + form->btnAddSelected->width()), 17);
+    QCOMPARE(nextAt.y(), addAt.y());
+  }
+
   void criteriaControlsFollowTheirChecks_data() {
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("groupChecked");
