@@ -519,10 +519,12 @@ void TSearchForm::btnAdvOptionsClick() {
                            ? QGuiApplication::primaryScreen()->availableGeometry()
                            : QRect();
   const int delta = show ? kAdvOptionsPanelHeight : -kAdvOptionsPanelHeight;
+  // Taken first: raising the minimum already grows a dialog that is smaller.
+  const int newHeight = height() + delta;
   palAdvOptions->setVisible(show);
   palAdvOptions->setEnabled(show);
   setMinimumHeight(minimumHeight() + delta);
-  resize(width(), height() + delta);
+  resize(width(), newHeight);
   int top = y() + (show ? -kAdvOptionsMove : kAdvOptionsMove);
   if (show) top = std::max(top, screen.top());
   if (!show && screen.isValid()) top = std::min(top, screen.bottom() - height());

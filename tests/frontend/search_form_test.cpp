@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QtTest>
@@ -230,11 +232,15 @@ class SearchFormTest : public FrontWindowTest {
   void stopEndsTheSearchWithTheCancelledMessage() {
     auto form = MakeDialog();
     form->cmbDirectory->setEditText(PathOf("A"));
+    QVERIFY(!form->Timer->isActive());
     form->btnSearch->click();
     QVERIFY(form->InSearch());
+    QVERIFY(form->Timer->isActive());
+    QCOMPARE(form->Timer->interval(), 60000);
     FDialogs.Answer({B::Ok});
     form->btnSearch->click();  // now "Stop Search"
     QTRY_VERIFY(!form->InSearch());
+    QVERIFY(!form->Timer->isActive());
     QCOMPARE(FDialogs.ShownTexts(), QStringList{"Search is cancelled by the user!"});
     QCOMPARE(form->btnSearch->text(), "&Start Search");
     QVERIFY(form->labCurSearchDir->text().isEmpty());
@@ -405,6 +411,37 @@ class SearchFormTest : public FrontWindowTest {
     const QPoint addAt = form->btnAddSelected->mapTo(form.get(), QPoint(0, 0));
     QCOMPARE(nextAt.x() - (addAt.x() + form->btnAddSelected->width()), 17);
     QCOMPARE(nextAt.y(), addAt.y());
+  }
+
+  void advancedOptionsGrowTheDialogAndMoveItUp() {
+    auto form = MakeDialog();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->move(form->x(), 200);
+    QApplication::processEvents();
+    const QRect before = form->geometry();
+    const int minimum = form->minimumHeight();
+
+    form->btnAdvOptions->click();
+    QApplication::processEvents();
+    QCOMPARE(form->height(), before.height() + 131);
+    QCOMPARE(form->minimumHeight(), minimum + 131);
+    QCOMPARE(form->geometry().top(), before.top() - 65);
+    QVERIFY(form->palAdvOptions->isEnabled());
+
+    form->btnAdvOptions->click();
+    QApplication::processEvents();
+    QCOMPARE(form->geometry(), before);
+    QCOMPARE(form->minimumHeight(), minimum);
+    QVERIFY(!form->palAdvOptions->isEnabled());
+
+    // Near the top of the screen it moves up only as far as the screen goes.
+    const int screenTop = QGuiApplication::primaryScreen()->availableGeometry().top();
+    form->move(form->x(), screenTop + 20);
+    QApplication::processEvents();
+    form->btnAdvOptions->click();
+    QApplication::processEvents();
+    QCOMPARE(form->y(), screenTop);
   }
 
   void criteriaControlsFollowTheirChecks_data() {
