@@ -72,6 +72,10 @@ class MountedDrivesTest : public QObject {
         "/media/stick ", "vfat", TDriveKind::Removable);
     row("escaped tab and backslash", "33 22 8:7 / /mnt/a\\011b\\134c rw - ext4 /dev/sda7 rw",
         "/mnt/a\tb\\c", "ext4", TDriveKind::Fixed);
+    row("cut-off escape kept as written", "36 22 8:9 / /mnt/bad\\04 rw - ext4 /dev/sda9 rw",
+        "/mnt/bad\\04", "ext4", TDriveKind::Fixed);
+    row("escape beyond a byte kept as written", "37 22 8:9 / /mnt/x\\477 rw - ext4 /dev/sda9 rw",
+        "/mnt/x\\477", "ext4", TDriveKind::Fixed);
     row("UTF-8 mount point", "34 22 8:8 / /mnt/ajo\xc3\xa4 rw - ext4 /dev/sda8 rw",
         "/mnt/ajo\xc3\xa4", "ext4", TDriveKind::Fixed);
     row("unknown block device", "35 22 0:40 / /var/lib/docker rw - overlay overlay rw",
