@@ -107,6 +107,8 @@ void TZUNFMainForm::ConnectHandlers() {
     connect(button, &QPushButton::clicked, this,
             [this, button] { SubTabChange(button->property("tag").toInt()); });
   connect(palLeftFooter->btnHelp, &QPushButton::clicked, this, &TZUNFMainForm::FormHelp);
+  // The About page's home-page and support links, with the tracking tag.
+  connect(palAboutTab, &TAboutPage::WebAddressClicked, this, &TZUNFMainForm::OpenWebAddress);
   auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
   connect(f1, &QShortcut::activated, this, &TZUNFMainForm::FormHelp);
 

@@ -77,6 +77,8 @@ void TZUNFMainForm::InitMainUI() {
   palBatchRepairTab->ApplyTexts(strings);
   palOptionsTab->ApplyTexts(strings);
   palAboutTab->ApplyTexts(strings, title, FileVersion(), QDate::currentDate().year());
+  palAboutTab->SetWebAddresses(FAppLang.LocalizeURL(FSetting->ProductURL),
+                               FAppLang.LocalizeURL(FSetting->SupportURL));
   palLeftFooter->ApplyTexts(strings);
   // The image button keeps its picture when the language has none.
   const QPixmap skin = FAppLang.LoadResourceImage(QStringLiteral("BUTTON_SKIN"));
