@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/communicator.h"
 #include "engine/decoder.h"
@@ -209,15 +211,25 @@ int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd) {
 
   DecodeStatus status = DecodeStatus::Continue;
   uint32_t counter = 0;
-  std::array<uint8_t, kReadChunk> chunk;
+  // The decoder is fed 8 bytes at a time; the file is read in larger blocks
+  // (a multiple of 8, short only at the end) so that the chunks are the same
+  // as reading 8 bytes at a time, without a library call for each.
+  std::vector<uint8_t> block(kReadChunk * 8192);
+  size_t have = 0;
+  size_t at = 0;
   while (fit && out) {
-    const size_t read = std::fread(chunk.data(), 1, chunk.size(), fit);
-    if (read == 0) break;
-    const uint32_t length = static_cast<uint32_t>(read);
-    status = DecoderFeed(chunk.data(), length);
+    if (at == have) {
+      have = std::fread(block.data(), 1, block.size(), fit);
+      at = 0;
+      if (have == 0) break;
+    }
+    const uint8_t* chunk = block.data() + at;
+    const uint32_t length = static_cast<uint32_t>(std::min(kReadChunk, have - at));
+    at += length;
+    status = DecoderFeed(chunk, length);
     while (status == DecodeStatus::MessageAvailable) {
       WriteMessageLines(out, EngineDecoder().CurrentGlobalNumber(), counter++, lineEnd);
-      status = DecoderFeed(chunk.data(), length);
+      status = DecoderFeed(chunk, length);
     }
     if (status != DecodeStatus::Continue) break;
   }
