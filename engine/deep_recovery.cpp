@@ -396,8 +396,15 @@ uint32_t DeepWalker::Run() {
     // Outside a trusted file each record, in step with the one before it,
     // must itself be plausible; a run of several is asked only where the walk
     // (re)starts.
+    // A data message whose time can be checked stands on its own; any other
+    // record needs the one after it to parse too, so that a walk thrown out of
+    // step cannot live on messages without a timestamp.
+    const LocalType& headerType = types_[DataLocalType(h)];
+    const bool timed = (h & 0xC0) != kRecordDefinition && !(h & kRecordCompressedTimestamp) &&
+                       headerType.defined && headerType.timestampOffset >= 0 && haveTimestamp_;
     uint64_t runEnd = 0;
-    bool evident = trusted_ || at < validatedUntil_ || RunParsesAt(at, 1, false, &runEnd);
+    bool evident =
+        trusted_ || at < validatedUntil_ || RunParsesAt(at, timed ? 1 : 2, false, &runEnd);
     if (!evident && RunParsesAt(at, kResyncRun, true, &runEnd)) {
       evident = true;
       validatedUntil_ = runEnd;
