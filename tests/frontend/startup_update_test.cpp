@@ -2,49 +2,25 @@
 // allows it, not made when it does not, and made only once. The update address
 // is a small HTTP server on 127.0.0.1 that the test runs.
 #include <QApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 #include "frontend/framework/check_update_form.h"
 #include "frontend/framework/web_update.h"
 #include "frontend/product/setting.h"
+#include "tests/frontend/fake_http_server.h"
 #include "tests/frontend/front_fixture.h"
 
 namespace korva::front::test {
 namespace {
 
-// Answers every GET with an update-information file offering an old version,
-// so a check that is made ends without an offer.
-class TUpdateServer : public QObject {
+// Answers the update-information file with an old version, so a check that
+// is made ends without an offer.
+class TUpdateServer : public TFakeServer {
  public:
   TUpdateServer() {
-    connect(&FServer, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* socket = FServer.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
-      }
-    });
-    FServer.listen(QHostAddress::LocalHost, 0);
+    Routes[QStringLiteral("/update.ini")] = {200, "[update]\r\nnewversion=0.0.0.1\r\n", false};
   }
-  QUrl Url() const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/update.ini").arg(FServer.serverPort()));
-  }
-  QStringList Requested;
-
- private:
-  void Answer(QTcpSocket* socket) {
-    QByteArray& request = FPending[socket];
-    request += socket->readAll();
-    if (!request.contains("\r\n\r\n")) return;
-    Requested << QString::fromLatin1(request.split(' ').value(1));
-    const QByteArray body = "[update]\r\nnewversion=0.0.0.1\r\n";
-    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                  "\r\nConnection: close\r\n\r\n" + body);
-    socket->disconnectFromHost();
-  }
-  QTcpServer FServer;
-  QMap<QTcpSocket*, QByteArray> FPending;
+  QUrl Url() const { return QUrl(TFakeServer::Url(QStringLiteral("/update.ini"))); }
 };
 
 // Counts the check windows that appear, however briefly.

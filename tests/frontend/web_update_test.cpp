@@ -20,58 +20,15 @@
 #include "frontend/framework/lang_strings.h"
 #include "frontend/framework/new_version_form.h"
 #include "frontend/framework/program_version.h"
+#include "tests/frontend/fake_http_server.h"
 #include "tests/frontend/scripted_dialogs.h"
 
 using namespace korva::front;
+using korva::front::test::TFakeServer;
+using korva::front::test::TRoute;
 using korva::front::test::TScriptedDialogs;
 
 namespace {
-
-struct TRoute {
-  int Status = 200;
-  QByteArray Body;
-  bool Stall = false;  // sends half of the body, then nothing more
-};
-
-// Answers GET requests from a table of paths; one request per connection.
-class TFakeServer : public QObject {
- public:
-  TFakeServer() {
-    connect(&FServer, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* socket = FServer.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
-      }
-    });
-    FServer.listen(QHostAddress::LocalHost, 0);
-  }
-  QString Url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(path);
-  }
-  QMap<QString, TRoute> Routes;
-  QStringList Requested;
-
- private:
-  void Answer(QTcpSocket* socket) {
-    QByteArray& request = FPending[socket];
-    request += socket->readAll();
-    if (!request.contains("\r\n\r\n")) return;
-    const QString path = QString::fromLatin1(request.split(' ').value(1));
-    Requested << path;
-    const TRoute route = Routes.value(path, TRoute{404, "not here", false});
-    QByteArray answer = "HTTP/1.1 " + QByteArray::number(route.Status) +
-                        " X\r\nContent-Length: " + QByteArray::number(route.Body.size()) +
-                        "\r\nConnection: close\r\n\r\n";
-    if (route.Stall) {
-      socket->write(answer + route.Body.left(route.Body.size() / 2));
-      return;
-    }
-    socket->write(answer + route.Body);
-    socket->disconnectFromHost();
-  }
-  QTcpServer FServer;
-  QMap<QTcpSocket*, QByteArray> FPending;
-};
 
 // Acts on the update windows as they appear: records the offer, answers it,
 // and presses Abort once in the download window when told to.
