@@ -22,6 +22,20 @@ class CCommunicator {
   }
   // Asks MSG_QUERY_STOP; without a callback the engine never stops early.
   bool ShouldStop() { return callback_ && callback_(MSG_QUERY_STOP, 0, userData_) != 0; }
+
+  // The stop query as a value the scanner keeps in registers: the channel's
+  // fields would otherwise be loaded again after every opaque callback.
+  class StopQuery {
+   public:
+    StopQuery(RepairCallback callback, uintptr_t userData)
+        : callback_(callback), userData_(userData) {}
+    bool operator()() const { return callback_ && callback_(MSG_QUERY_STOP, 0, userData_) != 0; }
+
+   private:
+    RepairCallback callback_;
+    uintptr_t userData_;
+  };
+  StopQuery StopQueryValue() const { return StopQuery(callback_, userData_); }
   // Sends a text message; MSG_LOG_LINE additionally needs the log-lines flag.
   void SendText(int32_t msg, const std::u16string& text);
   // Sends any message with a raw wparam (no flag check).

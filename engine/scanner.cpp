@@ -1,11 +1,37 @@
 #include "engine/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/fitrules.h"
 #include "engine/progress.h"
 
 namespace korva {
+namespace {
+
+// A position needs more than the stop query only when its byte could begin a
+// definition or its ninth byte could be the '.' of ".FIT".
+inline bool IsQuietPosition(const uint8_t* bytes) {
+  return !IsDefinitionHeader(bytes[0]) && bytes[8] != kFitSignature[0];
+}
+
+struct QuietRun {
+  const uint8_t* end;  // first position not run through
+  bool stopped;        // the query at `end` answered stop
+};
+
+// Asks the stop query at each quiet position of [first, last) in turn and
+// stops at the first one that is not quiet (before asking) or whose answer is
+// stop. Testing the bytes before the query changes nothing observable. Kept out
+// of line so that the few values live across the callback stay in registers.
+[[gnu::noinline]] QuietRun RunQuietPositions(CCommunicator::StopQuery shouldStop,
+                                             const uint8_t* first, const uint8_t* last) {
+  for (; first != last && IsQuietPosition(first); ++first)
+    if (shouldStop()) return {first, true};
+  return {first, false};
+}
+
+}  // namespace
 
 DefinitionCheck CheckDefinitionAt(CFITFile5& session, CFileEx& source, uint64_t offset) {
   DefinitionCheck result;
@@ -74,6 +100,7 @@ DefinitionCheck CheckDefinitionAt(CFITFile5& session, CFileEx& source, uint64_t 
 
 void ScanSource(CFITFile5& session, CFileEx& source) {
   CCommunicator& channel = *session.channel;
+  const CCommunicator::StopQuery shouldStop = channel.StopQueryValue();
   const uint64_t total = source.GetLength();
   PercentOfTotal percent(total);
   source.SeekTo(0);
@@ -104,15 +131,28 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
     progressChangesAt = percent.ChangesAt();
   };
 
-  for (uint64_t position = 0;; ++position) {
-    if (channel.ShouldStop()) break;
+  // Runs through the quiet positions from `position` on that also leave the
+  // percentage as it is, asking only the stop query; true on a stop answer.
+  auto runQuiet = [&](uint64_t& position) {
+    if (position < spanStart) return false;
+    const uint64_t progressQuietEnd = total == 0               ? UINT64_MAX
+                                      : progressChangesAt == 0 ? 0
+                                                               : progressChangesAt - 1;
+    const uint64_t end = std::min(spanEnd, progressQuietEnd);
+    if (position >= end) return false;
+    const uint8_t* first = span + (position - spanStart);
+    const QuietRun run = RunQuietPositions(shouldStop, first, first + (end - position));
+    position += static_cast<uint64_t>(run.end - first);
+    return run.stopped;
+  };
 
-    if (position >= spanStart && position < spanEnd) {
-      const uint8_t* bytes = span + (position - spanStart);
-      if (!IsDefinitionHeader(bytes[0]) && bytes[8] != kFitSignature[0]) {
-        reportProgress(position + 1);
-        continue;
-      }
+  for (uint64_t position = 0;; ++position) {
+    if (runQuiet(position) || shouldStop()) break;
+
+    if (position >= spanStart && position < spanEnd &&
+        IsQuietPosition(span + (position - spanStart))) {
+      reportProgress(position + 1);
+      continue;
     }
 
     uint8_t copy[kFitHeaderBaseSize];
