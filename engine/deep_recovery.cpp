@@ -29,6 +29,8 @@ constexpr uint32_t kTimestampForwardSlack = 7 * 86400;
 // Data messages of at least this size that are all zero are erased sectors,
 // not records.
 constexpr uint32_t kMinZeroRunMessage = 5;
+// Zero bytes in a row that make shorter all-zero messages an erased stretch.
+constexpr uint32_t kShortZeroStretch = 16;
 constexpr uint32_t kInvalidTimestamp = 0xFFFFFFFF;
 
 struct LocalType {
@@ -44,6 +46,13 @@ using LocalTypes = std::array<LocalType, 16>;
 struct Definition {
   uint32_t length = 0;
   LocalType type;
+};
+
+// How much a definition must look like one before it is believed.
+enum class DefinitionRule {
+  kAny,        // inside a file whose framing holds to its declared end
+  kPlausible,  // in step with a record just believed: header, reserved byte, architecture
+  kStrict,     // after damage, where a pattern is the only evidence: the scanner's rules
 };
 
 class DeepWalker {
@@ -70,9 +79,7 @@ class DeepWalker {
   bool HeaderAt(uint64_t offset, uint8_t header[12]) {
     return Fetch(offset, header, 12) == 12 && std::memcmp(header + 8, kFitSignature, 4) == 0;
   }
-  // strict: the pattern rules of the standard repair (the only evidence after
-  // damage); otherwise every definition the protocol allows.
-  bool ParseDefinition(uint64_t offset, uint64_t limit, bool strict, Definition& out);
+  bool ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule, Definition& out);
   bool PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit, bool afterDamage);
   bool AllZero(uint64_t offset, uint32_t length);
   uint32_t TimestampOf(const LocalType& type) const;  // of the message in message_
@@ -81,7 +88,9 @@ class DeepWalker {
     return ts + uint64_t{kTimestampBackSlack} >= last &&
            ts <= last + uint64_t{kTimestampForwardSlack};
   }
-  bool RunParsesAt(uint64_t offset, int records, bool allowJump, uint64_t* runEnd);
+  // inStep: the record before `offset` was believed, so definitions need only
+  // be plausible; otherwise they must pass the strict rules.
+  bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd);
   bool WalksToItsEnd(uint64_t from, uint64_t end);
   uint64_t Resync(uint64_t from);
 
@@ -108,6 +117,7 @@ class DeepWalker {
   // Local types defined since the walk last (re)started in step: their data
   // messages are evidence without having been seen before.
   std::array<bool, 16> definedInStep_{};
+  int justDefined_ = -1;  // local type defined by the record last taken, or -1
   bool fileBegun_ = false;
   uint8_t header_[12] = {};
   uint64_t dataStart_ = 0;
@@ -119,7 +129,8 @@ class DeepWalker {
   std::vector<uint8_t> message_;
 };
 
-bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, bool strict, Definition& out) {
+bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule,
+                                 Definition& out) {
   uint8_t fixed[6];
   if (offset + 6 > limit || Fetch(offset, fixed, 6) != 6) return false;
   const uint8_t h = fixed[0];
@@ -129,9 +140,9 @@ bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, bool strict, D
   const uint16_t global = bigEndian ? static_cast<uint16_t>(fixed[3] << 8 | fixed[4])
                                     : static_cast<uint16_t>(fixed[4] << 8 | fixed[3]);
   const uint8_t fieldCount = fixed[5];
-  if (strict &&
-      (!IsDefinitionHeader(h) || fixed[1] != 0 || !IsValidGlobalNumber(global) || fieldCount == 0))
-    return false;
+  const bool strict = rule == DefinitionRule::kStrict;
+  if (rule != DefinitionRule::kAny && (!IsDefinitionHeader(h) || fixed[1] != 0)) return false;
+  if (strict && (!IsValidGlobalNumber(global) || fieldCount == 0)) return false;
 
   uint64_t at = offset + 6;
   uint32_t dataLength = 1;
@@ -177,13 +188,18 @@ bool DeepWalker::AllZero(uint64_t offset, uint32_t length) {
 
 // A message of an erased sector is all zeros. One such message can be real (a
 // developer id of zeros); two in a row in the framing are an erased stretch,
-// and after damage even one is not evidence of records.
+// and after damage even one is not evidence of records. Short messages (a
+// header byte and little else) are erased only where the zeros go on longer.
 bool DeepWalker::PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit,
                                bool afterDamage) {
-  if (offset + type.dataLength > limit) return false;
-  if (type.dataLength >= kMinZeroRunMessage && AllZero(offset, type.dataLength) &&
-      (afterDamage || AllZero(offset + type.dataLength, type.dataLength)))
-    return false;
+  const uint32_t length = type.dataLength;
+  if (offset + length > limit) return false;
+  if (AllZero(offset, length)) {
+    const uint32_t stretch = length < kMinZeroRunMessage ? kShortZeroStretch
+                             : afterDamage               ? length
+                                                         : 2 * length;
+    if (stretch == length || AllZero(offset + length, stretch - length)) return false;
+  }
   message_.resize(type.dataLength);
   return Fetch(offset, message_.data(), type.dataLength) == type.dataLength;
 }
@@ -216,9 +232,14 @@ void DeepWalker::NoteTimestamp(uint32_t ts) {
 // Does a run of records start here, by the definitions known so far and any
 // strictly valid definition inside the run? A run may end early at the end
 // of the source or at a file header.
-bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool allowJump, uint64_t* runEnd) {
+bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump,
+                             uint64_t* runEnd) {
   LocalTypes types = types_;
   std::array<bool, 16> definedInRun = definedInStep_;
+  // Types whose definition came right before the run or inside it: their
+  // first compressed-timestamp messages need no earlier ones.
+  std::array<bool, 16> definedHere{};
+  if (inStep && justDefined_ >= 0) definedHere[static_cast<size_t>(justDefined_)] = true;
   bool haveTime = haveTimestamp_;
   uint32_t lastTime = lastTimestamp_;
   bool jumped = false;
@@ -235,9 +256,11 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool allowJump, uint6
       return true;
     if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
-      if (!ParseDefinition(at, total_, true, definition)) return false;
+      const DefinitionRule rule = inStep ? DefinitionRule::kPlausible : DefinitionRule::kStrict;
+      if (!ParseDefinition(at, total_, rule, definition)) return false;
       types[h & 0x0F] = definition.type;
       definedInRun[h & 0x0F] = true;
+      definedHere[h & 0x0F] = true;
       at += definition.length;
       continue;
     }
@@ -261,8 +284,8 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool allowJump, uint6
     }
     if (!timeChecked && !definedInRun[local] && type.seen < kFrequentType) return false;
     // A compressed header carries no timestamp to check: evidence only where
-    // the file writes such headers for this type.
-    if ((h & kRecordCompressedTimestamp) && !definedInRun[local] && type.compressed == 0)
+    // the file writes such headers for this type, or right after its definition.
+    if ((h & kRecordCompressedTimestamp) && !definedHere[local] && type.compressed == 0)
       return false;
     at += type.dataLength;
   }
@@ -280,7 +303,7 @@ bool DeepWalker::WalksToItsEnd(uint64_t from, uint64_t end) {
     if (Fetch(at, &h, 1) != 1) return false;
     if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
-      if (!ParseDefinition(at, end, false, definition)) return false;
+      if (!ParseDefinition(at, end, DefinitionRule::kAny, definition)) return false;
       types[h & 0x0F] = definition.type;
       at += definition.length;
       continue;
@@ -300,7 +323,7 @@ uint64_t DeepWalker::Resync(uint64_t from) {
     Progress(at);
     if (HeaderAt(at, header)) return at;
     definedInStep_ = {};
-    if (RunParsesAt(at, kResyncRun, false, &runEnd)) {
+    if (RunParsesAt(at, kResyncRun, false, false, &runEnd)) {
       validatedUntil_ = runEnd;
       return at;
     }
@@ -332,6 +355,7 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   trusted_ =
       fileEnd_ != kNoEnd && fileEnd_ <= total_ && WalksToItsEnd(offset + declaredSize, fileEnd_);
   validatedUntil_ = 0;
+  justDefined_ = -1;
 }
 
 void DeepWalker::BeginOwnFile() {
@@ -404,8 +428,8 @@ uint32_t DeepWalker::Run() {
                        headerType.defined && headerType.timestampOffset >= 0 && haveTimestamp_;
     uint64_t runEnd = 0;
     bool evident =
-        trusted_ || at < validatedUntil_ || RunParsesAt(at, timed ? 1 : 2, false, &runEnd);
-    if (!evident && RunParsesAt(at, kResyncRun, true, &runEnd)) {
+        trusted_ || at < validatedUntil_ || RunParsesAt(at, timed ? 1 : 2, true, false, &runEnd);
+    if (!evident && RunParsesAt(at, kResyncRun, true, true, &runEnd)) {
       evident = true;
       validatedUntil_ = runEnd;
     }
@@ -413,10 +437,12 @@ uint32_t DeepWalker::Run() {
       // handled below as a break in the framing
     } else if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
-      if (ParseDefinition(at, limit, false, definition)) {
+      const DefinitionRule rule = trusted_ ? DefinitionRule::kAny : DefinitionRule::kPlausible;
+      if (ParseDefinition(at, limit, rule, definition)) {
         CopyMessage(at, definition.length);
         types_[h & 0x0F] = definition.type;
         definedInStep_[h & 0x0F] = true;
+        justDefined_ = h & 0x0F;
         at += definition.length;
         accepted = true;
       }
@@ -428,6 +454,7 @@ uint32_t DeepWalker::Run() {
         if (h & kRecordCompressedTimestamp) ++type.compressed;
         if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp))
           NoteTimestamp(TimestampOf(type));
+        justDefined_ = -1;
         at += type.dataLength;
         accepted = true;
         if (count_ % 100 == 0) SendCountLine(channel_, count_);
@@ -449,6 +476,7 @@ uint32_t DeepWalker::Run() {
     // Past damage the declared end can no longer be trusted.
     fileEnd_ = kNoEnd;
     trusted_ = false;
+    justDefined_ = -1;
     at = resumed;
   }
 

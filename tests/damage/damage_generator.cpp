@@ -113,7 +113,21 @@ DamagedVariant DamageBuilder::Finish(DamageKind kind, std::string description) c
   for (size_t p = 0; p < origin_.size(); ++p)
     if (origin_[p] != kInserted) nowAt[origin_[p]] = p;
 
-  DamagedVariant variant{kind, std::move(description), bytes_, {}};
+  // Headers, records and CRCs that the original's walk placed.
+  std::vector<bool> framed(original_.size(), false);
+  const auto frame = [&](size_t from, size_t length) {
+    for (size_t k = from; k < original_.size() && k - from < length; ++k) framed[k] = true;
+  };
+  for (const FileSpan& f : layout_.files) {
+    frame(f.offset, f.headerSize);
+    frame(f.dataEnd, 2);
+  }
+  for (const RecordSpan& r : layout_.records) frame(r.offset, r.length);
+
+  DamagedVariant variant{kind, std::move(description), bytes_, {}, {}};
+  variant.unframed.resize(bytes_.size());
+  for (size_t p = 0; p < origin_.size(); ++p)
+    variant.unframed[p] = origin_[p] != kInserted && !framed[origin_[p]];
   variant.records.reserve(layout_.records.size());
   for (const RecordSpan& r : layout_.records) {
     const size_t at = nowAt[r.offset];

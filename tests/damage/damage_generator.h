@@ -51,6 +51,10 @@ struct DamagedVariant {
   std::string description;
   Bytes bytes;
   std::vector<RecordFate> records;  // in the original's order
+  // Per byte of `bytes`: it came from a part of the original that the
+  // original's own walk could not place (past the point where a damaged
+  // original stops making sense), so no record boundary is known there.
+  std::vector<bool> unframed;
 };
 
 // The small deterministic generator behind every random choice (SplitMix64),

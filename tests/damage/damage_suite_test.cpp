@@ -234,7 +234,7 @@ TEST(DamageSuite, SavedRegressionsRepairCleanly) {
   ScopedTempDirEnv work;
   for (const fs::path& input : inputs) {
     const DamagedVariant variant = {
-        DamageKind::kMixture, input.filename().string(), ReadFile(input), {}};
+        DamageKind::kMixture, input.filename().string(), ReadFile(input), {}, {}};
     EXPECT_EQ(RepairVariant(variant, work.path()).fault, "") << input.filename();
   }
 }

@@ -5,10 +5,10 @@
 namespace korva::test {
 namespace {
 
-std::string Percent(size_t part, size_t whole) {
+std::string Percent(size_t part, size_t whole, int decimals = 1) {
   if (whole == 0) return "-";
   char text[16];
-  std::snprintf(text, sizeof text, "%.1f",
+  std::snprintf(text, sizeof text, "%.*f", decimals,
                 100.0 * static_cast<double>(part) / static_cast<double>(whole));
   return text;
 }
@@ -20,13 +20,14 @@ std::string Ratio(size_t part, size_t whole) {
 std::string Row(const std::string& label, const DamageTally& t) {
   const RecoveryScore& s = t.score;
   char line[320];
-  std::snprintf(line, sizeof line,
-                "%-18s %8zu %7zu %6zu %9zu %9zu %9zu %7s %7s %8zu %8zu %13s %13s\n", label.c_str(),
-                t.variants, t.nothingRecovered, t.faults, s.originalRecords, s.untouchedRecords,
-                s.recoveredUntouched, Percent(s.recoveredUntouched, s.originalRecords).c_str(),
-                Percent(s.recoveredUntouched, s.untouchedRecords).c_str(), s.falseRecoveries,
-                s.damagedCopies, Ratio(t.sdkPassed, t.sdkChecked).c_str(),
-                Ratio(t.gpsbabelPassed, t.gpsbabelChecked).c_str());
+  std::snprintf(
+      line, sizeof line,
+      "%-18s %8zu %7zu %6zu %9zu %9zu %9zu %7s %7s %8zu %7s %8zu %8zu %13s %13s\n", label.c_str(),
+      t.variants, t.nothingRecovered, t.faults, s.originalRecords, s.untouchedRecords,
+      s.recoveredUntouched, Percent(s.recoveredUntouched, s.originalRecords).c_str(),
+      Percent(s.recoveredUntouched, s.untouchedRecords).c_str(), s.falseRecoveries,
+      Percent(s.falseRecoveries, s.outputMessages, 2).c_str(), s.unjudged, s.damagedCopies,
+      Ratio(t.sdkPassed, t.sdkChecked).c_str(), Ratio(t.gpsbabelPassed, t.gpsbabelChecked).c_str());
   return line;
 }
 
@@ -47,9 +48,10 @@ DamageTally& DamageTally::operator+=(const DamageTally& o) {
 std::string FormatDamageTable(const std::pair<std::string, DamageTally>& baseline,
                               const std::vector<std::pair<std::string, DamageTally>>& rows) {
   char header[320];
-  std::snprintf(header, sizeof header, "%-18s %8s %7s %6s %9s %9s %9s %7s %7s %8s %8s %13s %13s\n",
-                "damage", "variants", "nothing", "faults", "records", "untouched", "recovered",
-                "%orig", "%untch", "false", "dmgcopy", "SDK ok", "gpsbabel ok");
+  std::snprintf(header, sizeof header,
+                "%-18s %8s %7s %6s %9s %9s %9s %7s %7s %8s %7s %8s %8s %13s %13s\n", "damage",
+                "variants", "nothing", "faults", "records", "untouched", "recovered", "%orig",
+                "%untch", "false", "%false", "unjudged", "dmgcopy", "SDK ok", "gpsbabel ok");
   std::string table = header + Row(baseline.first, baseline.second);
   DamageTally total;
   for (const auto& [label, tally] : rows) {
@@ -61,7 +63,9 @@ std::string FormatDamageTable(const std::pair<std::string, DamageTally>& baselin
       "records: records of the originals; untouched: still whole and unchanged in the damaged "
       "input;\nrecovered: untouched records the output holds; %orig = recovered/records, "
       "%untch = recovered/untouched;\nfalse: output messages taken from where no original record "
-      "begins; dmgcopy: from where a damaged one begins;\nnothing: repairs that recovered "
+      "begins (%false: of all output messages); unjudged: from the part of a damaged original "
+      "that its own walk cannot place;\ndmgcopy: from where a damaged record begins;\nnothing: "
+      "repairs that recovered "
       "nothing; faults: variants failing a check of the output;\nSDK ok / gpsbabel ok: output "
       "files (chains split) passing / checked.\n";
   return table;

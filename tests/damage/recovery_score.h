@@ -35,14 +35,25 @@ struct RecoveryScore {
   size_t damagedCopies = 0;
   // Output messages taken from where no record of the original begins.
   size_t falseRecoveries = 0;
+  // Output messages taken from bytes whose boundaries nobody knows: the part
+  // of a damaged original that its own walk could not place.
+  size_t unjudged = 0;
 
   RecoveryScore& operator+=(const RecoveryScore& other);
 };
 
-// `inputOffsets` from MatchCopies. A message copied from repeated bytes may be
-// credited to their earliest place; that is exact wherever the output keeps a
-// run of adjacent input messages, and only errs after a skipped stretch whose
-// bytes repeat a later message.
+// Which place of the input each output message was most likely copied from,
+// given the earliest places `greedy` from MatchCopies. A message that does not
+// continue the one before (a repair skipped something) is credited to the
+// first of its next few places that starts a record of the original, when the
+// messages after it still fit in order; otherwise to its earliest place. So a
+// short message whose bytes also occur in a skipped stretch is not counted as
+// a false recovery.
+std::vector<size_t> AttributeCopies(const DamagedVariant& variant, const Bytes& output,
+                                    const std::vector<RecordSpan>& messages,
+                                    const std::vector<size_t>& greedy);
+
+// `inputOffsets`: one input place per output message, as AttributeCopies gives.
 RecoveryScore ScoreRecovery(const DamagedVariant& variant, const std::vector<RecordSpan>& messages,
                             const std::vector<size_t>& inputOffsets);
 

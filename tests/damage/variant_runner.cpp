@@ -46,7 +46,9 @@ VariantOutcome RepairVariant(const DamagedVariant& variant, const fs::path& work
     outcome.fault = "count " + std::to_string(outcome.count) + " but the output holds " +
                     std::to_string(outcome.layout.records.size()) + " messages";
   }
-  outcome.score = ScoreRecovery(variant, outcome.layout.records, match.inputOffsets);
+  outcome.score = ScoreRecovery(
+      variant, outcome.layout.records,
+      AttributeCopies(variant, outcome.output, outcome.layout.records, match.inputOffsets));
   return outcome;
 }
 

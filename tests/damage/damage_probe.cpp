@@ -1,0 +1,107 @@
+// A development tool, not a test: repairs the variants of one damage kind of
+// every corpus file (or of the files named) and prints, per original, what
+// the damage left and what came back, so that a repair mode's losses and false
+// recoveries can be traced to the files that cause them.
+//
+// Usage: damage_probe KIND VARIANTS OPTION_BITS [FILE...]
+// With DAMAGE_PROBE_SAVE=DIR every variant is kept there and described.
+//   KIND: a damage kind's name as in the suite's table ("none", "bit flips", ...)
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/damage/damage_generator.h"
+#include "tests/damage/variant_runner.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+using namespace korva::test;
+
+namespace {
+
+uint64_t NameSeed(const std::string& name) {
+  uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a, as the suite seeds its variants
+  for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+  return hash;
+}
+
+bool KindNamed(const std::string& name, DamageKind& kind) {
+  if (name == DamageKindName(DamageKind::kNone)) {
+    kind = DamageKind::kNone;
+    return true;
+  }
+  for (DamageKind k : kAllDamageKinds)
+    if (name == DamageKindName(k)) {
+      kind = k;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  DamageKind kind;
+  if (argc < 4 || !KindNamed(argv[1], kind)) {
+    std::fprintf(stderr, "usage: damage_probe KIND VARIANTS OPTION_BITS [FILE...]\n");
+    return 2;
+  }
+  const size_t perKind = std::strtoul(argv[2], nullptr, 10);
+  RepairOptions options;
+  options.reserved = static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10));
+
+  std::vector<fs::path> files;
+  for (int i = 4; i < argc; ++i) files.emplace_back(argv[i]);
+  if (files.empty()) files = CorpusFiles();
+  std::vector<Bytes> originals;
+  for (const fs::path& file : files) originals.push_back(ReadFile(file));
+
+  // DAMAGE_PROBE_SAVE=DIR keeps every variant there and describes it.
+  const char* saveDir = std::getenv("DAMAGE_PROBE_SAVE");
+  const fs::path work = fs::temp_directory_path() / ("damage_probe." + std::to_string(getpid()));
+  fs::create_directories(work);
+  RecoveryScore total;
+  std::printf("%-60s %9s %9s %9s %7s %7s %7s\n", "original", "records", "untouched", "recovered",
+              "%untch", "false", "unjudg");
+  for (size_t i = 0; i < files.size(); ++i) {
+    const auto corpus = CorpusDirectory();
+    const std::string name =
+        corpus ? fs::relative(files[i], *corpus).string() : files[i].filename().string();
+    RecoveryScore score;
+    const size_t variants = kind == DamageKind::kNone ? 1 : perKind;
+    for (size_t v = 0; v < variants; ++v) {
+      const Bytes& partner = originals[(i + 1) % originals.size()];
+      const DamagedVariant variant = MakeVariant(originals[i], partner, kind, NameSeed(name) + v);
+      if (saveDir)
+        WriteFile(
+            fs::path(saveDir) / (fs::path(name).stem().string() + "_" + std::to_string(v) + ".fit"),
+            variant.bytes);
+      const VariantOutcome outcome = RepairVariant(variant, work, options);
+      if (saveDir)
+        std::printf("  variant %zu: %s: recovered %zu of %zu untouched\n", v,
+                    variant.description.c_str(), outcome.score.recoveredUntouched,
+                    outcome.score.untouchedRecords);
+      if (!outcome.fault.empty())
+        std::printf("  fault in variant %zu (%s): %s\n", v, variant.description.c_str(),
+                    outcome.fault.c_str());
+      score += outcome.score;
+    }
+    total += score;
+    const double percent =
+        score.untouchedRecords ? 100.0 * score.recoveredUntouched / score.untouchedRecords : 100.0;
+    std::printf("%-60s %9zu %9zu %9zu %7.1f %7zu %7zu\n", name.c_str(), score.originalRecords,
+                score.untouchedRecords, score.recoveredUntouched, percent, score.falseRecoveries,
+                score.unjudged);
+  }
+  const double percent =
+      total.untouchedRecords ? 100.0 * total.recoveredUntouched / total.untouchedRecords : 100.0;
+  std::printf("%-60s %9zu %9zu %9zu %7.1f %7zu %7zu\n", "total", total.originalRecords,
+              total.untouchedRecords, total.recoveredUntouched, percent, total.falseRecoveries,
+              total.unjudged);
+  fs::remove_all(work);
+  return 0;
+}
