@@ -82,6 +82,8 @@ class DeepWalker {
   bool ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule, Definition& out);
   bool PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit, bool afterDamage);
   bool AllZero(uint64_t offset, uint32_t length);
+  // A file header (size byte 12 or 14, ".FIT") begins inside [offset, offset + length).
+  bool HeaderInside(uint64_t offset, uint32_t length);
   uint32_t TimestampOf(const LocalType& type) const;  // of the message in message_
   void NoteTimestamp(uint32_t ts);
   static bool Continues(uint32_t last, uint32_t ts) {
@@ -127,6 +129,7 @@ class DeepWalker {
   uint32_t jumpTimestamp_ = 0;
   int jumpStreak_ = 0;
   std::vector<uint8_t> message_;
+  std::vector<uint8_t> scratch_;
 };
 
 bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule,
@@ -184,6 +187,20 @@ bool DeepWalker::AllZero(uint64_t offset, uint32_t length) {
     length -= n;
   }
   return true;
+}
+
+bool DeepWalker::HeaderInside(uint64_t offset, uint32_t length) {
+  if (length < 2) return false;
+  std::vector<uint8_t>& bytes = scratch_;
+  bytes.resize(length + kFitHeaderBaseSize - 1);
+  const size_t got = Fetch(offset, bytes.data(), bytes.size());
+  for (size_t p = 1; p < length && p + kFitHeaderBaseSize <= got; ++p) {
+    const uint8_t* candidate = bytes.data() + p;
+    if ((candidate[0] == 12 || candidate[0] == 14) &&
+        std::memcmp(candidate + 8, kFitSignature, 4) == 0)
+      return true;
+  }
+  return false;
 }
 
 // A message of an erased sector is all zeros. One such message can be real (a
@@ -257,7 +274,8 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
       const DefinitionRule rule = inStep ? DefinitionRule::kPlausible : DefinitionRule::kStrict;
-      if (!ParseDefinition(at, total_, rule, definition)) return false;
+      if (!ParseDefinition(at, total_, rule, definition) || HeaderInside(at, definition.length))
+        return false;
       types[h & 0x0F] = definition.type;
       definedInRun[h & 0x0F] = true;
       definedHere[h & 0x0F] = true;
@@ -266,7 +284,9 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     }
     const uint8_t local = DataLocalType(h);
     const LocalType& type = types[local];
-    if (!type.defined || !PlausibleData(at, type, total_, true)) return false;
+    if (!type.defined || !PlausibleData(at, type, total_, true) ||
+        HeaderInside(at, type.dataLength))
+      return false;
     // Timestamps continue the ones before; one jump is allowed where asked for,
     // when the records after it continue the new time.
     bool timeChecked = false;

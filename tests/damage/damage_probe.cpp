@@ -4,7 +4,8 @@
 // recoveries can be traced to the files that cause them.
 //
 // Usage: damage_probe KIND VARIANTS OPTION_BITS [FILE...]
-// With DAMAGE_PROBE_SAVE=DIR every variant is kept there and described.
+// With DAMAGE_PROBE_SAVE=DIR every variant is kept there and described;
+// DAMAGE_PROBE_ONLY=TEXT limits it to the originals whose name holds TEXT.
 //   KIND: a damage kind's name as in the suite's table ("none", "bit flips", ...)
 #include <unistd.h>
 
@@ -67,10 +68,14 @@ int main(int argc, char** argv) {
   RecoveryScore total;
   std::printf("%-60s %9s %9s %9s %7s %7s %7s\n", "original", "records", "untouched", "recovered",
               "%untch", "false", "unjudg");
+  // DAMAGE_PROBE_ONLY=TEXT probes only the originals whose name holds TEXT
+  // (chains still take the next file of the whole list as partner).
+  const char* only = std::getenv("DAMAGE_PROBE_ONLY");
   for (size_t i = 0; i < files.size(); ++i) {
     const auto corpus = CorpusDirectory();
     const std::string name =
         corpus ? fs::relative(files[i], *corpus).string() : files[i].filename().string();
+    if (only && name.find(only) == std::string::npos) continue;
     RecoveryScore score;
     const size_t variants = kind == DamageKind::kNone ? 1 : perKind;
     for (size_t v = 0; v < variants; ++v) {
