@@ -32,6 +32,10 @@ constexpr uint32_t kMinZeroRunMessage = 5;
 // Zero bytes in a row that make shorter all-zero messages an erased stretch.
 constexpr uint32_t kShortZeroStretch = 16;
 constexpr uint32_t kInvalidTimestamp = 0xFFFFFFFF;
+// Timestamps below this count seconds from a device's power-on, not the epoch.
+constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
+// How far ahead a run keeping the time is looked for before a jump is believed.
+constexpr uint64_t kJumpLookahead = 2048;
 
 struct LocalType {
   bool defined = false;
@@ -95,6 +99,8 @@ class DeepWalker {
   bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd);
   bool WalksToItsEnd(uint64_t from, uint64_t end);
   uint64_t Resync(uint64_t from);
+  // A run of records keeping the time, or a file header, begins in [from, limit).
+  bool RunBeginsWithin(uint64_t from, uint64_t limit);
 
   void BeginSourceFile(uint64_t offset, const uint8_t header[12]);
   void BeginOwnFile();
@@ -284,7 +290,7 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     }
     const uint8_t local = DataLocalType(h);
     const LocalType& type = types[local];
-    if (!type.defined || !PlausibleData(at, type, total_, true) ||
+    if (!type.defined || !PlausibleData(at, type, total_, !inStep) ||
         HeaderInside(at, type.dataLength))
       return false;
     // Timestamps continue the ones before; one jump is allowed where asked for,
@@ -294,7 +300,10 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
       const uint32_t ts = TimestampOf(type);
       if (ts != kInvalidTimestamp) {
         if (haveTime && !Continues(lastTime, ts)) {
-          if (!allowJump || jumped || parsed + 1 >= records) return false;
+          // Devices may move from a relative time to a real one, never back.
+          if (!allowJump || jumped || parsed + 1 >= records ||
+              (lastTime >= kFirstAbsoluteTime && ts < kFirstAbsoluteTime))
+            return false;
           jumped = true;
         }
         timeChecked = haveTime || parsed > 0;
@@ -349,6 +358,18 @@ uint64_t DeepWalker::Resync(uint64_t from) {
     }
   }
   return total_;
+}
+
+bool DeepWalker::RunBeginsWithin(uint64_t from, uint64_t limit) {
+  const std::array<bool, 16> saved = definedInStep_;
+  definedInStep_ = {};
+  uint8_t header[12];
+  uint64_t runEnd = 0;
+  bool found = false;
+  for (uint64_t at = from; at < limit && !found; ++at)
+    found = HeaderAt(at, header) || RunParsesAt(at, kResyncRun, false, false, &runEnd);
+  definedInStep_ = saved;
+  return found;
 }
 
 void DeepWalker::FinishFile() {
@@ -421,6 +442,8 @@ uint32_t DeepWalker::Run() {
       // The file's CRC follows its records; the next file may follow that.
       at = std::min(at + 2, total_);
       fileEnd_ = kNoEnd;
+      // Whatever follows the file is not part of its trusted framing.
+      trusted_ = false;
       if (HeaderAt(at, header)) {
         BeginSourceFile(at, header);
         at += header[0] == 12 || header[0] == 14 ? header[0] : 14;
@@ -449,7 +472,12 @@ uint32_t DeepWalker::Run() {
     uint64_t runEnd = 0;
     bool evident =
         trusted_ || at < validatedUntil_ || RunParsesAt(at, timed ? 1 : 2, true, false, &runEnd);
-    if (!evident && RunParsesAt(at, kResyncRun, true, true, &runEnd)) {
+    // A run that needs a jump in time is believed only when no run that keeps
+    // the old time begins close ahead: a walk thrown out of step by a lost or
+    // added stretch can read another increasing field as a new time.
+    if (!evident && (RunParsesAt(at, kResyncRun, true, false, &runEnd) ||
+                     (RunParsesAt(at, kResyncRun, true, true, &runEnd) &&
+                      !RunBeginsWithin(at + 1, std::min(at + kJumpLookahead, total_))))) {
       evident = true;
       validatedUntil_ = runEnd;
     }
