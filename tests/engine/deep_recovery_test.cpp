@@ -92,6 +92,52 @@ std::vector<DeepCase> Cases() {
     cases.push_back({"one all-zero message is a real one", fit.Build(), fit.Build(), 9, {}});
   }
   {
+    // Outside a trusted file (garbage follows) a zero-field definition and an
+    // all-zero developer id, each in step with the records around them.
+    FitBuilder fit;
+    Ride(fit, 3).Definition(2, 78, {}).Data(2, {}).Data(2, {});
+    fit.Definition(3, 207, {{0, 16, 0x0D}, {3, 1, 0x02}}).Data(3, Bytes(17, 0));
+    Records(fit, 1000000003, 6);
+    const Bytes clean = fit.Build();
+    const size_t at = clean.size() - 2 - 3 * recordLength;
+    cases.push_back({"legal oddities are kept in a damaged file",
+                     Insert(clean, at, {0x4F, 0xEE, 0xEE, 0x99, 0x7F}),
+                     {},
+                     3 + 3 + 3 + 2 + 6,
+                     {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
+  }
+  {
+    // Equal records whose distance field, read one field out of step, would
+    // pass for a run of timestamps: losing the first five bytes of record 10
+    // must not put the walk out of step for good.
+    FitBuilder fit;
+    fit.Definition(0, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {5, 4, 0x86}});
+    for (uint32_t i = 0; i < 40; ++i)
+      fit.Data(0, Join({U32(1000000000 + i), {0}, U32(0x20000000 + 3 * i)}));
+    Bytes lost = fit.Build();
+    const size_t at = 14 + 15 + 10 * 10;
+    lost.erase(lost.begin() + static_cast<long>(at), lost.begin() + static_cast<long>(at + 5));
+    cases.push_back({"a lost stretch does not leave the walk out of step",
+                     lost,
+                     {},
+                     1 + 39,
+                     {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
+  }
+  {
+    // Garbage after a trusted file whose first byte, read as a message, would
+    // reach into the next file's header.
+    FitBuilder first, second;
+    Ride(first, 5);
+    Ride(second, 7);
+    const Bytes a = first.Build();
+    const Bytes b = second.Build();
+    cases.push_back({"trust ends with the trusted file",
+                     Join({a, {0x81, 0xEE, 0xEE, 0xEE, 0xEE}, b}),
+                     Join({a, b}),
+                     8 + 10,
+                     {"Skipped 5 damaged bytes at offset " + std::to_string(a.size()) + "."}});
+  }
+  {
     const size_t at = recordsStart + 10 * recordLength;
     cases.push_back({"garbage between records is skipped and the rest kept",
                      Insert(intact, at, {0x4F, 0xEE, 0xEE, 0x99, 0x7F}),
