@@ -23,9 +23,12 @@ constexpr int kResyncRun = 4;
 // After damage, a data message of a type without a timestamp to check is
 // evidence only when that type has already been seen this often.
 constexpr uint32_t kFrequentType = 2;
+// How many records past its length a run goes on to find a continuing time
+// for messages that are not evidence on their own.
+constexpr int kSupportReach = 8;
 // A timestamp further than this from the last one does not continue it.
 constexpr uint32_t kTimestampBackSlack = 3600;
-constexpr uint32_t kTimestampForwardSlack = 7 * 86400;
+constexpr uint32_t kTimestampForwardSlack = 3600;
 // Data messages of at least this size that are all zero are erased sectors,
 // not records.
 constexpr uint32_t kMinZeroRunMessage = 5;
@@ -98,6 +101,8 @@ class DeepWalker {
   // be plausible; otherwise they must pass the strict rules.
   bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd);
   bool WalksToItsEnd(uint64_t from, uint64_t end);
+  // The FIT CRC over [from, end), stored CRC included, comes out as zero.
+  bool CrcHolds(uint64_t from, uint64_t end);
   uint64_t Resync(uint64_t from);
   // A run of records keeping the time, or a file header, begins in [from, limit).
   bool RunBeginsWithin(uint64_t from, uint64_t limit);
@@ -266,17 +271,28 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
   bool haveTime = haveTimestamp_;
   uint32_t lastTime = lastTimestamp_;
   bool jumped = false;
+  // Data messages of types seldom seen and without a time of their own are
+  // evidence only when a record whose time continues follows them.
+  int unsupported = 0;
+  bool anyTimeChecked = false;
+  // Away from the walk in step they count only after a record that anchors
+  // the run (a definition, or a time that continues), so that garbage cannot
+  // slide into a real record on them.
+  bool anchored = inStep;
   uint64_t at = offset;
   *runEnd = offset;
-  for (int parsed = 0; parsed < records; ++parsed, *runEnd = at) {
+  const int reach = records + kSupportReach;
+  for (int parsed = 0; parsed < records || (unsupported > 0 && parsed < reach);
+       ++parsed, *runEnd = at) {
     uint8_t h = 0;
-    if (at >= total_ || Fetch(at, &h, 1) != 1) return parsed > 0 && at == total_;
+    if (at >= total_ || Fetch(at, &h, 1) != 1)
+      return parsed > 0 && at == total_ && (unsupported == 0 || anyTimeChecked);
     // A run may also end where its file does: at the declared end, or at a
     // CRC before the end of the source or before the next header.
     uint8_t header[12];
     if (parsed > 0 && (at == fileEnd_ || HeaderAt(at, header) || at + 2 == total_ ||
                        (at + 2 < total_ && HeaderAt(at + 2, header))))
-      return true;
+      return unsupported == 0 || anyTimeChecked;
     if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
       const DefinitionRule rule = inStep ? DefinitionRule::kPlausible : DefinitionRule::kStrict;
@@ -285,6 +301,7 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
       types[h & 0x0F] = definition.type;
       definedInRun[h & 0x0F] = true;
       definedHere[h & 0x0F] = true;
+      anchored = true;
       at += definition.length;
       continue;
     }
@@ -311,7 +328,14 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
         lastTime = ts;
       }
     }
-    if (!timeChecked && !definedInRun[local] && type.seen < kFrequentType) return false;
+    if (timeChecked) {
+      unsupported = 0;
+      anyTimeChecked = true;
+      anchored = true;
+    } else if (!definedInRun[local] && type.seen < kFrequentType) {
+      if (!anchored) return false;
+      ++unsupported;
+    }
     // A compressed header carries no timestamp to check: evidence only where
     // the file writes such headers for this type, or right after its definition.
     if ((h & kRecordCompressedTimestamp) && !definedHere[local] && type.compressed == 0)
@@ -319,12 +343,14 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     at += type.dataLength;
   }
   *runEnd = at;
-  return true;
+  return unsupported == 0;
 }
 
 // A file whose records, walked by its own definitions, end exactly where its
-// header says is intact: its framing is trusted record by record. Any other
-// file is taken only in runs of records that each show evidence.
+// header says, and whose CRC holds, is intact: its framing is trusted record
+// by record. Any other file is taken only in runs of records that each show
+// evidence: a walk can end at the declared end by chance, out of step since
+// a few added bytes, where every record has the same length.
 bool DeepWalker::WalksToItsEnd(uint64_t from, uint64_t end) {
   LocalTypes types;
   for (uint64_t at = from; at < end;) {
@@ -342,6 +368,20 @@ bool DeepWalker::WalksToItsEnd(uint64_t from, uint64_t end) {
     at += type.dataLength;
   }
   return true;
+}
+
+bool DeepWalker::CrcHolds(uint64_t from, uint64_t end) {
+  std::vector<uint8_t>& block = scratch_;
+  block.resize(1 << 16);
+  uint16_t crc = 0;
+  while (from < end) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(end - from, block.size()));
+    source_.SeekTo(from);
+    if (source_.Read(block.data(), want) != want) return false;
+    crc = FitCrc16Block(crc, block.data(), want);
+    from += want;
+  }
+  return crc == 0;
 }
 
 uint64_t DeepWalker::Resync(uint64_t from) {
@@ -393,8 +433,8 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   fileEnd_ = (declaredSize == 12 || declaredSize == 14) && dataSize != 0
                  ? offset + declaredSize + dataSize
                  : kNoEnd;
-  trusted_ =
-      fileEnd_ != kNoEnd && fileEnd_ <= total_ && WalksToItsEnd(offset + declaredSize, fileEnd_);
+  trusted_ = fileEnd_ != kNoEnd && fileEnd_ <= total_ && total_ - fileEnd_ >= 2 &&
+             WalksToItsEnd(offset + declaredSize, fileEnd_) && CrcHolds(offset, fileEnd_ + 2);
   validatedUntil_ = 0;
   justDefined_ = -1;
 }

@@ -124,6 +124,40 @@ std::vector<DeepCase> Cases() {
                      {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
   }
   {
+    // After damage, messages without a time of their own, of a type just
+    // defined and of one defined long before but not seen yet, between records
+    // whose time continues.
+    FitBuilder fit;
+    Ride(fit, 5).Definition(7, 160, {{0, 1, 0x02}});
+    Records(fit, 1000000005, 5);
+    const size_t at = fit.Build().size() - 2;
+    fit.Definition(4, 233, {{2, 4, 0x86}});
+    for (uint32_t i = 0; i < 6; ++i) {
+      fit.Data(4, U32(i)).Data(7, {static_cast<uint8_t>(i)});
+      Records(fit, 1000000010 + i, 1);
+    }
+    cases.push_back({"untimed messages between timed records after damage",
+                     Insert(fit.Build(), at, {0x4F, 0xEE, 0xEE, 0x99, 0x7F}),
+                     {},
+                     4 + 10 + 1 + 18,
+                     {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
+  }
+  {
+    // Five zero bytes before record 10 put a walk by the definitions one field
+    // out of step, reading each record's zero byte as a header, and that walk
+    // still ends exactly at the declared end: only the CRC tells.
+    FitBuilder fit;
+    fit.Definition(0, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {5, 4, 0x86}});
+    for (uint32_t i = 0; i < 40; ++i)
+      fit.Data(0, Join({U32(1000000000 + i), {0}, U32(0x20000000 + 3 * i)}));
+    const size_t at = 14 + 15 + 10 * 10;
+    cases.push_back({"added bytes that keep the declared end are still damage",
+                     Insert(fit.Build(), at, Bytes(5, 0)),
+                     {},
+                     1 + 40,
+                     {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
+  }
+  {
     // Garbage after a trusted file whose first byte, read as a message, would
     // reach into the next file's header.
     FitBuilder first, second;
