@@ -39,6 +39,10 @@ constexpr uint32_t kInvalidTimestamp = 0xFFFFFFFF;
 constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
 // How far ahead a run keeping the time is looked for before a jump is believed.
 constexpr uint64_t kJumpLookahead = 2048;
+// By how much a better aligned run's likeness must beat the one found.
+constexpr double kBetterLikeness = 0.2;
+// The likeness that lets a message without a time stand alone before damage.
+constexpr double kLikeEnough = 0.6;
 
 struct LocalType {
   bool defined = false;
@@ -49,6 +53,17 @@ struct LocalType {
   bool bigEndian = false;
 };
 using LocalTypes = std::array<LocalType, 16>;
+
+// Bytes of messages without a time compared with the last message taken of
+// their type: a run read out of step by part of a record still parses, but
+// its bytes line up with the messages before the damage worse than the run in
+// step does.
+struct Likeness {
+  uint32_t same = 0;
+  uint32_t compared = 0;
+  uint64_t firstLength = 0;  // of the run's first record
+  double Ratio() const { return compared ? static_cast<double>(same) / compared : 0.0; }
+};
 
 struct Definition {
   uint32_t length = 0;
@@ -99,13 +114,20 @@ class DeepWalker {
   }
   // inStep: the record before `offset` was believed, so definitions need only
   // be plausible; otherwise they must pass the strict rules.
-  bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd);
+  bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd,
+                   Likeness* likeness = nullptr);
   bool WalksToItsEnd(uint64_t from, uint64_t end);
   // The FIT CRC over [from, end), stored CRC included, comes out as zero.
   bool CrcHolds(uint64_t from, uint64_t end);
   uint64_t Resync(uint64_t from);
+  // The run found after damage, or one starting a little further on whose
+  // untimed messages are clearly more like the last ones of their types.
+  uint64_t BestAlignedRun(uint64_t found, double likeness, uint64_t firstLength, uint64_t* runEnd);
   // A run of records keeping the time, or a file header, begins in [from, limit).
   bool RunBeginsWithin(uint64_t from, uint64_t limit);
+  // The data message at offset (header h), of a type without a time, repeats
+  // most bytes of the last message taken of its type.
+  bool LikeTheLast(uint64_t offset, uint8_t h);
 
   void BeginSourceFile(uint64_t offset, const uint8_t header[12]);
   void BeginOwnFile();
@@ -141,6 +163,9 @@ class DeepWalker {
   int jumpStreak_ = 0;
   std::vector<uint8_t> message_;
   std::vector<uint8_t> scratch_;
+  // The last data message taken of each local type, for judging likeness.
+  std::array<std::array<uint8_t, 256>, 16> lastMessage_{};
+  std::array<uint32_t, 16> lastLength_{};
 };
 
 bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule,
@@ -261,7 +286,7 @@ void DeepWalker::NoteTimestamp(uint32_t ts) {
 // strictly valid definition inside the run? A run may end early at the end
 // of the source or at a file header.
 bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump,
-                             uint64_t* runEnd) {
+                             uint64_t* runEnd, Likeness* likeness) {
   LocalTypes types = types_;
   std::array<bool, 16> definedInRun = definedInStep_;
   // Types whose definition came right before the run or inside it: their
@@ -279,6 +304,7 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
   // the run (a definition, or a time that continues), so that garbage cannot
   // slide into a real record on them.
   bool anchored = inStep;
+  std::array<bool, 16> redefined{};
   uint64_t at = offset;
   *runEnd = offset;
   const int reach = records + kSupportReach;
@@ -301,7 +327,9 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
       types[h & 0x0F] = definition.type;
       definedInRun[h & 0x0F] = true;
       definedHere[h & 0x0F] = true;
+      redefined[h & 0x0F] = true;
       anchored = true;
+      if (likeness && parsed == 0) likeness->firstLength = definition.length;
       at += definition.length;
       continue;
     }
@@ -328,6 +356,11 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
         lastTime = ts;
       }
     }
+    if (likeness && !timeChecked && !redefined[local] && lastLength_[local] == type.dataLength) {
+      for (uint32_t i = 1; i < type.dataLength; ++i)
+        likeness->same += message_[i] == lastMessage_[local][i];
+      likeness->compared += type.dataLength - 1;
+    }
     if (timeChecked) {
       unsupported = 0;
       anyTimeChecked = true;
@@ -340,6 +373,7 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     // the file writes such headers for this type, or right after its definition.
     if ((h & kRecordCompressedTimestamp) && !definedHere[local] && type.compressed == 0)
       return false;
+    if (likeness && parsed == 0) likeness->firstLength = type.dataLength;
     at += type.dataLength;
   }
   *runEnd = at;
@@ -392,12 +426,48 @@ uint64_t DeepWalker::Resync(uint64_t from) {
     Progress(at);
     if (HeaderAt(at, header)) return at;
     definedInStep_ = {};
-    if (RunParsesAt(at, kResyncRun, false, false, &runEnd)) {
+    Likeness likeness;
+    if (RunParsesAt(at, kResyncRun, false, false, &runEnd, &likeness)) {
+      if (likeness.compared > 0)
+        at = BestAlignedRun(at, likeness.Ratio(), likeness.firstLength, &runEnd);
       validatedUntil_ = runEnd;
       return at;
     }
   }
   return total_;
+}
+
+uint64_t DeepWalker::BestAlignedRun(uint64_t found, double likeness, uint64_t firstLength,
+                                    uint64_t* runEnd) {
+  uint64_t best = found;
+  uint8_t header[12];
+  // Offsets inside the run's first record are off its framing: any of them
+  // that is better aligned means the run found was out of step.
+  const uint64_t limit = std::min(found + firstLength, total_);
+  for (uint64_t at = found + 1; at < limit && !HeaderAt(at, header); ++at) {
+    Likeness other;
+    uint64_t otherEnd = 0;
+    if (RunParsesAt(at, kResyncRun, false, false, &otherEnd, &other) && other.compared > 0 &&
+        other.Ratio() > likeness + kBetterLikeness) {
+      best = at;
+      likeness = other.Ratio();
+      *runEnd = otherEnd;
+    }
+  }
+  return best;
+}
+
+bool DeepWalker::LikeTheLast(uint64_t offset, uint8_t h) {
+  const uint8_t local = DataLocalType(h);
+  const LocalType& type = types_[local];
+  if (!type.defined || type.timestampOffset >= 0 || lastLength_[local] != type.dataLength ||
+      type.dataLength < kMinZeroRunMessage || !PlausibleData(offset, type, total_, false))
+    return false;
+  Likeness likeness;
+  for (uint32_t i = 1; i < type.dataLength; ++i)
+    likeness.same += message_[i] == lastMessage_[local][i];
+  likeness.compared = type.dataLength - 1;
+  return likeness.Ratio() >= kLikeEnough;
 }
 
 bool DeepWalker::RunBeginsWithin(uint64_t from, uint64_t limit) {
@@ -437,6 +507,7 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
              WalksToItsEnd(offset + declaredSize, fileEnd_) && CrcHolds(offset, fileEnd_ + 2);
   validatedUntil_ = 0;
   justDefined_ = -1;
+  lastLength_ = {};
 }
 
 void DeepWalker::BeginOwnFile() {
@@ -521,6 +592,9 @@ uint32_t DeepWalker::Run() {
       evident = true;
       validatedUntil_ = runEnd;
     }
+    // The last message before damage, when the one after it is hit, stands on
+    // its likeness to the message before it.
+    if (!evident && !timed && (h & 0xC0) != kRecordDefinition) evident = LikeTheLast(at, h);
     if (!evident) {
       // handled below as a break in the framing
     } else if ((h & 0xC0) == kRecordDefinition) {
@@ -531,6 +605,7 @@ uint32_t DeepWalker::Run() {
         types_[h & 0x0F] = definition.type;
         definedInStep_[h & 0x0F] = true;
         justDefined_ = h & 0x0F;
+        lastLength_[h & 0x0F] = 0;
         at += definition.length;
         accepted = true;
       }
@@ -538,6 +613,8 @@ uint32_t DeepWalker::Run() {
       LocalType& type = types_[DataLocalType(h)];
       if (type.defined && PlausibleData(at, type, limit, false)) {
         CopyMessage(at, type.dataLength);
+        std::memcpy(lastMessage_[DataLocalType(h)].data(), message_.data(), type.dataLength);
+        lastLength_[DataLocalType(h)] = type.dataLength;
         ++type.seen;
         if (h & kRecordCompressedTimestamp) ++type.compressed;
         if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp))

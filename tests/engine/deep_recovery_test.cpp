@@ -143,6 +143,26 @@ std::vector<DeepCase> Cases() {
                      {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
   }
   {
+    // Course points carry no time: after the first five bytes of record 20 are
+    // lost, records read from the zero byte in their middle parse as well as
+    // the real ones; the real ones look like the points before the damage.
+    FitBuilder fit;
+    fit.Definition(0, 20, {{0, 4, 0x85}, {1, 4, 0x85}, {3, 1, 0x02}, {5, 4, 0x86}, {2, 2, 0x84}});
+    for (uint32_t i = 0; i < 40; ++i)
+      fit.Data(
+          0,
+          Join(
+              {U32(0x1A2B3C00 + 7 * i), U32(0x5F6E7D00 + 5 * i), {0}, U32(1000 * i), U16(0x0A0B)}));
+    Bytes lost = fit.Build();
+    const size_t at = 14 + 21 + 20 * 16;
+    lost.erase(lost.begin() + static_cast<long>(at), lost.begin() + static_cast<long>(at + 5));
+    cases.push_back({"untimed records resume in step, not out of it",
+                     lost,
+                     {},
+                     1 + 39,
+                     {"Skipped 11 damaged bytes at offset " + std::to_string(at) + "."}});
+  }
+  {
     // Five zero bytes before record 10 put a walk by the definitions one field
     // out of step, reading each record's zero byte as a header, and that walk
     // still ends exactly at the declared end: only the CRC tells.
