@@ -166,6 +166,7 @@ class DeepWalker {
   // The last data message taken of each local type, for judging likeness.
   std::array<std::array<uint8_t, 256>, 16> lastMessage_{};
   std::array<uint32_t, 16> lastLength_{};
+  uint64_t searchedUntil_ = 0;  // no run keeping the time begins before this
 };
 
 bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule,
@@ -476,8 +477,11 @@ bool DeepWalker::RunBeginsWithin(uint64_t from, uint64_t limit) {
   uint8_t header[12];
   uint64_t runEnd = 0;
   bool found = false;
-  for (uint64_t at = from; at < limit && !found; ++at)
+  // Offsets already searched in vain are not searched again, so that inputs
+  // full of time jumps cost each offset one search at most.
+  for (uint64_t at = std::max(from, searchedUntil_); at < limit && !found; ++at)
     found = HeaderAt(at, header) || RunParsesAt(at, kResyncRun, false, false, &runEnd);
+  if (!found) searchedUntil_ = std::max(searchedUntil_, limit);
   definedInStep_ = saved;
   return found;
 }

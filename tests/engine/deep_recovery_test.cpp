@@ -289,7 +289,15 @@ TEST(DeepRecoveryLimits, AdversarialInputsFinish) {
   FitBuilder run;
   run.Definition(0, 20, {{3, 1, 0x02}});
   for (int i = 0; i < 300000; ++i) run.Data(0, {static_cast<uint8_t>(i)});
-  for (const Bytes& input : {definitions, run.Build(), Bytes(300000, 0)}) {
+  // Timed records that jump in time every fourth record, in a file whose CRC
+  // fails: every jump asks whether a run keeping the old time lies ahead.
+  FitBuilder jumps;
+  jumps.Definition(1, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {6, 2, 0x84}});
+  for (uint32_t i = 0; i < 150000; ++i)
+    jumps.Data(1, Join({U32(1000000000 + (i / 3) * 100000 + i % 3), {1}, U16(2)}));
+  Bytes jumping = jumps.Build();
+  jumping[jumping.size() - 1] ^= 0xFF;
+  for (const Bytes& input : {definitions, run.Build(), Bytes(300000, 0), jumping}) {
     WriteFile(dir / "in.fit", input);
     // The standard repair and deep recovery alike.
     for (const uint32_t mode : {0u, uint32_t{KORVA_OPTION_DEEP_RECOVERY}}) {
