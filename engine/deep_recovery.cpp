@@ -336,6 +336,10 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     }
     const uint8_t local = DataLocalType(h);
     const LocalType& type = types[local];
+    // In step, a message cut off by the end of the source is where a
+    // truncated file ends, not evidence against the records before it.
+    if (inStep && parsed > 0 && type.defined && total_ - at < type.dataLength)
+      return unsupported == 0 || anyTimeChecked;
     if (!type.defined || !PlausibleData(at, type, total_, !inStep) ||
         HeaderInside(at, type.dataLength))
       return false;
