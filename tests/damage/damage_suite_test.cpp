@@ -219,7 +219,8 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
                         ", engine option bits " + std::to_string(options.reserved) + "\n";
   summary += run.Table();
   std::printf("%s", summary.c_str());
-  std::ofstream(KORVA_DAMAGE_REPORT) << summary;
+  const char* reportPath = std::getenv("KORVA_DAMAGE_REPORT_PATH");
+  std::ofstream(reportPath && *reportPath ? reportPath : KORVA_DAMAGE_REPORT) << summary;
   EXPECT_EQ(run.unreportedFaults(), 0u) << "faults beyond the first " << kReportedFaultsLimit;
 }
 
