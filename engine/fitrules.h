@@ -46,6 +46,15 @@ inline constexpr bool IsValidGlobalNumber(uint16_t global) {
   return global <= 500 || (global >= 0xFF00 && global != 0xFFFF);
 }
 
+// The five bytes after a definition's header byte (reserved, architecture,
+// global number, field count) as the pattern rules accept them.
+inline bool DefinitionFixedPartValid(const uint8_t fixed[5]) {
+  if (fixed[0] != 0 || fixed[1] > 1) return false;
+  const uint16_t global = fixed[1] == 0 ? static_cast<uint16_t>(fixed[2] | fixed[3] << 8)
+                                        : static_cast<uint16_t>(fixed[2] << 8 | fixed[3]);
+  return IsValidGlobalNumber(global) && fixed[4] != 0;
+}
+
 // CRC-16/ARC as the FIT protocol computes it, a nibble at a time.
 uint16_t FitCrc16(uint16_t crc, uint8_t byte);
 uint16_t FitCrc16Block(uint16_t crc, const uint8_t* data, size_t size);

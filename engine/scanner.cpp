@@ -49,12 +49,8 @@ DefinitionCheck CheckDefinitionAt(CFITFile5& session, CFileEx& source, uint64_t 
     result.reachedEnd = true;
     return result;
   }
-  if (fixed[0] != 0 || fixed[1] > 1) return result;
-  const uint16_t global = fixed[1] == 0 ? static_cast<uint16_t>(fixed[2] | fixed[3] << 8)
-                                        : static_cast<uint16_t>(fixed[2] << 8 | fixed[3]);
-  if (!IsValidGlobalNumber(global)) return result;
+  if (!DefinitionFixedPartValid(fixed)) return result;
   const uint8_t fieldCount = fixed[4];
-  if (fieldCount == 0) return result;
 
   uint32_t definitionLength = 6;
   uint32_t dataLength = 1;
@@ -175,7 +171,10 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
     }
     // The record header byte is already in hand, and most offsets fail on it
     // alone; the full test runs where it could succeed or where the data ends.
-    if (got == 0 || IsDefinitionHeader(recordHeader)) {
+    // With the 12 bytes in hand, the fixed part after the header byte decides
+    // most candidates without reading them again.
+    if (got == 0 ||
+        (IsDefinitionHeader(recordHeader) && (shortRead || DefinitionFixedPartValid(header + 1)))) {
       const DefinitionCheck check = CheckDefinitionAt(session, source, position);
       if (shortRead && check.reachedEnd) break;
     }
