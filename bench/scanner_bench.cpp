@@ -47,7 +47,9 @@ void BM_ScanSource(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0)) << 20;
   const std::string path = MakeSource(size, state.range(1) != 0);
   for (auto _ : state) {
-    korva::CCommunicator channel(&NeverStop, 0);
+    // Without a callback the scan asks nothing: the difference is the cost of
+    // the stop query that every byte position makes.
+    korva::CCommunicator channel(state.range(2) != 0 ? &NeverStop : nullptr, 0);
     korva::CFITFile5 session(&channel);
     korva::CFileEx source;
     source.Open(korva::platform::FromUtf8(path), korva::platform::kOpenRead);
@@ -57,7 +59,13 @@ void BM_ScanSource(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
   unlink(path.c_str());
 }
-BENCHMARK(BM_ScanSource)->Args({32, 0})->Args({32, 1})->Unit(benchmark::kMillisecond);
+// Arguments: MiB, random bytes (else FIT-like), with a no-op stop query.
+BENCHMARK(BM_ScanSource)
+    ->Args({32, 0, 1})
+    ->Args({32, 1, 1})
+    ->Args({32, 0, 0})
+    ->Args({32, 1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,10 +9,12 @@
 namespace korva {
 namespace {
 
-// A position needs more than the stop query only when its byte could begin a
-// definition or its ninth byte could be the '.' of ".FIT".
+// A position needs more than the stop query only when its bytes could begin a
+// definition (header byte and the fixed part after it) or its ninth byte could
+// be the '.' of ".FIT". Twelve bytes must be readable at `bytes`.
 inline bool IsQuietPosition(const uint8_t* bytes) {
-  return !IsDefinitionHeader(bytes[0]) && bytes[8] != kFitSignature[0];
+  return bytes[8] != kFitSignature[0] &&
+         !(IsDefinitionHeader(bytes[0]) && DefinitionFixedPartValid(bytes + 1));
 }
 
 struct QuietRun {
