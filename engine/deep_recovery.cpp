@@ -231,11 +231,16 @@ bool DeepWalker::HeaderInside(uint64_t offset, uint32_t length) {
   std::vector<uint8_t>& bytes = scratch_;
   bytes.resize(length + kFitHeaderBaseSize - 1);
   const size_t got = Fetch(offset, bytes.data(), bytes.size());
-  for (size_t p = 1; p < length && p + kFitHeaderBaseSize <= got; ++p) {
-    const uint8_t* candidate = bytes.data() + p;
-    if ((candidate[0] == 12 || candidate[0] == 14) &&
-        std::memcmp(candidate + 8, kFitSignature, 4) == 0)
+  if (got < kFitHeaderBaseSize + 1) return false;
+  // The '.' of ".FIT" is rare in records: look for it, then at the rest.
+  const size_t lastStart = std::min<size_t>(length - 1, got - kFitHeaderBaseSize);
+  const uint8_t* dot = bytes.data() + 1 + 8;
+  const uint8_t* end = bytes.data() + lastStart + 8 + 1;
+  while ((dot = static_cast<const uint8_t*>(std::memchr(dot, kFitSignature[0], end - dot)))) {
+    const uint8_t* candidate = dot - 8;
+    if ((candidate[0] == 12 || candidate[0] == 14) && std::memcmp(dot, kFitSignature, 4) == 0)
       return true;
+    ++dot;
   }
   return false;
 }
@@ -248,14 +253,15 @@ bool DeepWalker::PlausibleData(uint64_t offset, const LocalType& type, uint64_t 
                                bool afterDamage) {
   const uint32_t length = type.dataLength;
   if (offset + length > limit) return false;
-  if (AllZero(offset, length)) {
+  message_.resize(length);
+  if (Fetch(offset, message_.data(), length) != length) return false;
+  if (std::all_of(message_.begin(), message_.end(), [](uint8_t b) { return b == 0; })) {
     const uint32_t stretch = length < kMinZeroRunMessage ? kShortZeroStretch
                              : afterDamage               ? length
                                                          : 2 * length;
     if (stretch == length || AllZero(offset + length, stretch - length)) return false;
   }
-  message_.resize(type.dataLength);
-  return Fetch(offset, message_.data(), type.dataLength) == type.dataLength;
+  return true;
 }
 
 uint32_t DeepWalker::TimestampOf(const LocalType& type) const {
