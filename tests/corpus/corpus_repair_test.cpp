@@ -121,5 +121,60 @@ TEST(Corpus, EveryFileRepairsToAWellFormedFile) {
   EXPECT_GT(predicted, 0u);
 }
 
+// The input as deep recovery must give it back: header CRCs that were never
+// computed (zero) filled in, and each file's CRC as it should be.
+Bytes WithCrcsFilledIn(Bytes bytes, const std::vector<WalkedFile>& files) {
+  for (const auto& f : files) {
+    const size_t at = f.headerOffset;
+    if (bytes[at] == 14 && bytes[at + 12] == 0 && bytes[at + 13] == 0) {
+      const uint16_t crc = Crc16(bytes.data() + at, 12);
+      bytes[at + 12] = static_cast<uint8_t>(crc);
+      bytes[at + 13] = static_cast<uint8_t>(crc >> 8);
+    }
+    const size_t end = at + bytes[at] +
+                       (bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 |
+                        static_cast<size_t>(bytes[at + 7]) << 24);
+    const uint16_t crc = Crc16(bytes.data() + at, end - at);
+    bytes[end] = static_cast<uint8_t>(crc);
+    bytes[end + 1] = static_cast<uint8_t>(crc >> 8);
+  }
+  return bytes;
+}
+
+// Deep recovery keeps every record of an intact file, zero-field definitions,
+// definition-shaped data and all.
+TEST(Corpus, DeepRecoveryGivesEveryIntactFileBack) {
+  const auto files = CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus beside the checkout (../shared/corpus): skipped";
+  TemporaryDirectory out;
+  ScopedTempDirEnv tmp;
+  RepairOptions deep;
+  deep.reserved = KORVA_OPTION_DEEP_RECOVERY;
+
+  size_t intact = 0, identical = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const Bytes input = ReadFile(file);
+    std::vector<WalkedFile> walked;
+    if (!WalkIntactFit(input, walked)) continue;
+    size_t messages = 0;
+    for (const auto& w : walked) messages += w.definitionOffsets.size() + w.dataMessages;
+    if (messages == 0) continue;  // nothing to give back: no destination is written
+    ++intact;
+    const fs::path destination = out / (file.stem().string() + "_deep.fit");
+    const RepairRun run = RunRepairEntry(file, destination, deep);
+    for (const std::string& report : run.Texts(MSG_REPORT_READY)) fs::remove(report);
+    ASSERT_EQ(run.result, 1);
+    const Bytes output = ReadFile(destination);
+    if (output == WithCrcsFilledIn(input, walked))
+      ++identical;
+    else
+      ADD_FAILURE() << "intact file changed: " << output.size() << " bytes out of " << input.size();
+  }
+  std::printf("corpus, deep recovery: %zu of %zu intact files came back whole\n", identical,
+              intact);
+  EXPECT_GT(intact, 0u);
+}
+
 }  // namespace
 }  // namespace korva::test
