@@ -37,6 +37,18 @@ Bytes Insert(Bytes b, size_t at, const Bytes& what) {
   return b;
 }
 
+// Forty 10-byte records: timestamp, a zero byte, and a distance that, read one
+// field out of step, would pass for a run of timestamps.
+constexpr size_t kEqualRecordsStart = 14 + 15;
+constexpr size_t kEqualRecordLength = 10;
+Bytes EqualTimedRecords() {
+  FitBuilder fit;
+  fit.Definition(0, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {5, 4, 0x86}});
+  for (uint32_t i = 0; i < 40; ++i)
+    fit.Data(0, Join({U32(1000000000 + i), {0}, U32(0x20000000 + 3 * i)}));
+  return fit.Build();
+}
+
 struct DeepCase {
   std::string name;
   Bytes input;
@@ -107,15 +119,10 @@ std::vector<DeepCase> Cases() {
                      {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
   }
   {
-    // Equal records whose distance field, read one field out of step, would
-    // pass for a run of timestamps: losing the first five bytes of record 10
-    // must not put the walk out of step for good.
-    FitBuilder fit;
-    fit.Definition(0, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {5, 4, 0x86}});
-    for (uint32_t i = 0; i < 40; ++i)
-      fit.Data(0, Join({U32(1000000000 + i), {0}, U32(0x20000000 + 3 * i)}));
-    Bytes lost = fit.Build();
-    const size_t at = 14 + 15 + 10 * 10;
+    // Losing the first five bytes of record 10 must not put the walk out of
+    // step for good.
+    Bytes lost = EqualTimedRecords();
+    const size_t at = kEqualRecordsStart + 10 * kEqualRecordLength;
     lost.erase(lost.begin() + static_cast<long>(at), lost.begin() + static_cast<long>(at + 5));
     cases.push_back({"a lost stretch does not leave the walk out of step",
                      lost,
@@ -166,13 +173,9 @@ std::vector<DeepCase> Cases() {
     // Five zero bytes before record 10 put a walk by the definitions one field
     // out of step, reading each record's zero byte as a header, and that walk
     // still ends exactly at the declared end: only the CRC tells.
-    FitBuilder fit;
-    fit.Definition(0, 20, {{253, 4, 0x86}, {3, 1, 0x02}, {5, 4, 0x86}});
-    for (uint32_t i = 0; i < 40; ++i)
-      fit.Data(0, Join({U32(1000000000 + i), {0}, U32(0x20000000 + 3 * i)}));
-    const size_t at = 14 + 15 + 10 * 10;
+    const size_t at = kEqualRecordsStart + 10 * kEqualRecordLength;
     cases.push_back({"added bytes that keep the declared end are still damage",
-                     Insert(fit.Build(), at, Bytes(5, 0)),
+                     Insert(EqualTimedRecords(), at, Bytes(5, 0)),
                      {},
                      1 + 40,
                      {"Skipped 5 damaged bytes at offset " + std::to_string(at) + "."}});
