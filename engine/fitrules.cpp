@@ -82,6 +82,41 @@ uint16_t FitCrc16Block(uint16_t crc, const uint8_t* data, size_t size) {
   return crc;
 }
 
+namespace {
+
+// A linear map of the 16-bit CRC state: column i is the image of bit i.
+using CrcMatrix = std::array<uint16_t, 16>;
+
+uint16_t Apply(const CrcMatrix& m, uint16_t v) {
+  uint16_t out = 0;
+  for (unsigned i = 0; v != 0; ++i, v >>= 1)
+    if (v & 1) out ^= m[i];
+  return out;
+}
+
+CrcMatrix Compose(const CrcMatrix& outer, const CrcMatrix& inner) {
+  CrcMatrix m{};
+  for (unsigned i = 0; i < 16; ++i) m[i] = Apply(outer, inner[i]);
+  return m;
+}
+
+}  // namespace
+
+uint16_t FitCrc16Combine(uint16_t crcFirst, uint16_t crcSecond, uint64_t secondLength) {
+  // One zero byte moves the state as crc >> 8 ^ table[crc & 0xFF].
+  CrcMatrix step{};
+  for (unsigned i = 0; i < 16; ++i) {
+    const uint8_t zero = 0;
+    step[i] = FitCrc16Block(static_cast<uint16_t>(1u << i), &zero, 1);
+  }
+  uint16_t carried = crcFirst;
+  for (uint64_t n = secondLength; n != 0; n >>= 1) {
+    if (n & 1) carried = Apply(step, carried);
+    step = Compose(step, step);
+  }
+  return static_cast<uint16_t>(carried ^ crcSecond);
+}
+
 uint16_t HeaderCrc(const uint8_t* header12) {
   return FitCrc16Block(0, header12, kFitHeaderBaseSize);
 }

@@ -58,6 +58,10 @@ inline bool DefinitionFixedPartValid(const uint8_t fixed[5]) {
 // CRC-16/ARC as the FIT protocol computes it, a nibble at a time.
 uint16_t FitCrc16(uint16_t crc, uint8_t byte);
 uint16_t FitCrc16Block(uint16_t crc, const uint8_t* data, size_t size);
+// The CRC of A followed by B, from the CRC of A, the CRC of B alone (started
+// from 0) and B's length: the CRC is linear, so A's CRC only needs carrying
+// through as many zero bytes, which takes a few 16x16 bit-matrix products.
+uint16_t FitCrc16Combine(uint16_t crcFirst, uint16_t crcSecond, uint64_t secondLength);
 // CRC of header bytes 0..11.
 uint16_t HeaderCrc(const uint8_t* header12);
 

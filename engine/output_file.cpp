@@ -20,6 +20,14 @@ void OutputFile::Abort() noexcept {
 }
 
 void OutputFile::Write(const void* data, size_t size) {
+  if (crcRunning_) {
+    if (position_ == crcEnd_) {
+      crc_ = FitCrc16Block(crc_, static_cast<const uint8_t*>(data), size);
+      crcEnd_ += size;
+    } else {
+      crcRunning_ = false;
+    }
+  }
   if (!buffer_.empty() && position_ != bufferStart_ + buffer_.size()) Flush();
   if (buffer_.empty()) bufferStart_ = position_;
   if (buffer_.size() + size > kBufferSize) {
@@ -49,8 +57,21 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::SetLength(uint64_t length) {
+  if (length < crcEnd_) crcRunning_ = false;
   Flush();
   PlatformFile::SetLength(length);
+}
+
+void OutputFile::StartRunningCrc(uint64_t from) {
+  crcRunning_ = true;
+  crcFrom_ = from;
+  crcEnd_ = from;
+  crc_ = 0;
+}
+
+std::optional<uint16_t> OutputFile::RunningCrc(uint64_t from, uint64_t end) const {
+  if (!crcRunning_ || from != crcFrom_ || end != crcEnd_) return std::nullopt;
+  return crc_;
 }
 
 uint16_t OutputFile::CrcOfRange(uint64_t offset, uint64_t size) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/platform/posix_file.h"
@@ -30,11 +31,21 @@ class OutputFile : public platform::PlatformFile {
   // FIT CRC of the bytes [offset, offset + size) as stored; stops early at
   // the end of the file.
   uint16_t CrcOfRange(uint64_t offset, uint64_t size);
+  // Keeps a CRC of the bytes written in one unbroken run from `from` on, so
+  // that a finished file's CRC needs no reading back. Any write elsewhere, or
+  // cutting the file short of the run, ends it.
+  void StartRunningCrc(uint64_t from);
+  // The CRC of [from, end) when every byte of it came in the current run.
+  std::optional<uint16_t> RunningCrc(uint64_t from, uint64_t end) const;
 
  private:
   std::vector<uint8_t> buffer_;
   uint64_t bufferStart_ = 0;
   uint64_t position_ = 0;
+  bool crcRunning_ = false;
+  uint64_t crcFrom_ = 0;
+  uint64_t crcEnd_ = 0;
+  uint16_t crc_ = 0;
 };
 
 }  // namespace korva

@@ -31,6 +31,7 @@ uint64_t BeginOutputFile(OutputFile& output, uint8_t header[12]) {
   // reader refuses it, so the output claims 2.0 instead.
   if ((header[1] & 0xF0) > 0x20) header[1] = kOwnProtocolVersion;
   for (unsigned b = 0; b < header[0]; ++b) output.WriteByte(0);
+  output.StartRunningCrc(output.Position());
   return output.Position();
 }
 
@@ -64,6 +65,7 @@ bool CopyRange(CFileEx& source, uint64_t offset, uint64_t length, OutputFile& ou
 
 void FinishOutputFile(OutputFile& output, uint8_t header[12], uint64_t dataStart, uint64_t end) {
   const auto dataSize = static_cast<uint32_t>(end - dataStart);
+  const std::optional<uint16_t> dataCrc = output.RunningCrc(dataStart, end);
   for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<uint8_t>(dataSize >> (8 * i));
   std::memcpy(header + 8, kFitSignature, 4);
 
@@ -77,7 +79,21 @@ void FinishOutputFile(OutputFile& output, uint8_t header[12], uint64_t dataStart
   }
   output.Flush();
 
-  const uint16_t crc = output.CrcOfRange(headerStart, uint64_t{header[0]} + dataSize);
+  // The file's CRC runs over the final header and the records; the records'
+  // own CRC was kept while they were written, unless the output was cut back.
+  uint16_t crc = 0;
+  if (dataCrc && (header[0] == 12 || header[0] == 14)) {
+    uint8_t head[kFitHeaderBaseSize + 2] = {};
+    std::memcpy(head, header, kFitHeaderBaseSize);
+    if (header[0] == 14) {
+      const uint16_t headerCrc = HeaderCrc(header);
+      head[12] = static_cast<uint8_t>(headerCrc);
+      head[13] = static_cast<uint8_t>(headerCrc >> 8);
+    }
+    crc = FitCrc16Combine(FitCrc16Block(0, head, header[0]), *dataCrc, dataSize);
+  } else {
+    crc = output.CrcOfRange(headerStart, uint64_t{header[0]} + dataSize);
+  }
   output.Seek(end);
   const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8)};
   output.Write(crcBytes, 2);

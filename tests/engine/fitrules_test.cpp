@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -61,6 +62,18 @@ TEST(FitRules, BlockCrcMatchesByteCrcFromAnyStart) {
     uint16_t byByte = start;
     for (uint8_t b : data) byByte = FitCrc16(byByte, b);
     EXPECT_EQ(FitCrc16Block(start, data, sizeof data), byByte);
+  }
+}
+
+TEST(FitRules, CombinedCrcEqualsTheCrcOfBothParts) {
+  std::vector<uint8_t> data(70000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 7));
+  for (size_t split : {size_t{0}, size_t{1}, size_t{14}, size_t{4097}, data.size()}) {
+    SCOPED_TRACE(split);
+    const uint16_t first = FitCrc16Block(0, data.data(), split);
+    const uint16_t second = FitCrc16Block(0, data.data() + split, data.size() - split);
+    EXPECT_EQ(FitCrc16Combine(first, second, data.size() - split),
+              FitCrc16Block(0, data.data(), data.size()));
   }
 }
 

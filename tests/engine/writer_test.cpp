@@ -47,5 +47,36 @@ TEST_F(WriterTest, CopyRangeIsAllOrNothing) {
   EXPECT_EQ(Output(), (Bytes{2, 3, 4}));
 }
 
+// The CRC kept while records are written must be the CRC of the bytes as
+// stored, and must give way to reading back once the run is broken.
+TEST_F(WriterTest, RunningCrcMatchesTheStoredBytesUntilTheRunBreaks) {
+  OpenOutput();
+  output_.WriteByte(0xEE);  // before the run: not counted
+  output_.StartRunningCrc(1);
+  Bytes written;
+  for (int i = 0; i < 3000; ++i) {
+    const Bytes chunk(static_cast<size_t>(i % 97 + 1), static_cast<uint8_t>(i));
+    output_.Write(chunk.data(), chunk.size());
+    written.insert(written.end(), chunk.begin(), chunk.end());
+  }
+  const uint64_t end = output_.Position();
+  ASSERT_TRUE(output_.RunningCrc(1, end).has_value());
+  EXPECT_EQ(*output_.RunningCrc(1, end), output_.CrcOfRange(1, end - 1));
+  EXPECT_EQ(*output_.RunningCrc(1, end), test::Crc16(written));
+  EXPECT_FALSE(output_.RunningCrc(0, end).has_value());
+  EXPECT_FALSE(output_.RunningCrc(1, end - 1).has_value());
+
+  output_.SetLength(end - 5);  // cut back, as a failed copy does
+  EXPECT_FALSE(output_.RunningCrc(1, end - 5).has_value());
+
+  const uint64_t restart = output_.Position();
+  output_.StartRunningCrc(restart);
+  EXPECT_TRUE(output_.RunningCrc(restart, restart).has_value());
+  output_.Seek(2);
+  output_.WriteByte(1);  // a write away from the run's end
+  output_.Seek(restart);
+  EXPECT_FALSE(output_.RunningCrc(restart, restart).has_value());
+}
+
 }  // namespace
 }  // namespace korva
