@@ -48,6 +48,14 @@ std::optional<SegmentEntry> CheckDataRecordAt(CFITFile5& session, CFileEx& sourc
 bool CopyRange(CFileEx& source, uint64_t offset, uint64_t length, OutputFile& output,
                std::vector<uint8_t>& copyBuffer) {
   const uint64_t start = output.Position();
+  // A message already in a read window goes straight from there.
+  if (const uint8_t* inWindow = length <= kCopyBufferSize
+                                    ? source.PeekAt(offset, static_cast<size_t>(length))
+                                    : nullptr) {
+    output.Write(inWindow, static_cast<size_t>(length));
+    source.SeekTo(offset + length);
+    return true;
+  }
   source.SeekTo(offset);
   if (copyBuffer.size() < kCopyBufferSize) copyBuffer.resize(kCopyBufferSize);
   while (length > 0) {
