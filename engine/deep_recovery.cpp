@@ -63,6 +63,11 @@ struct Likeness {
   uint32_t compared = 0;
   uint64_t firstLength = 0;  // of the run's first record
   double Ratio() const { return compared ? static_cast<double>(same) / compared : 0.0; }
+  // Adds two data messages of one length, header bytes left out.
+  void Compare(const uint8_t* message, const uint8_t* last, uint32_t length) {
+    for (uint32_t i = 1; i < length; ++i) same += message[i] == last[i];
+    compared += length - 1;
+  }
 };
 
 struct Definition {
@@ -368,9 +373,7 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
       }
     }
     if (likeness && !timeChecked && !redefined[local] && lastLength_[local] == type.dataLength) {
-      for (uint32_t i = 1; i < type.dataLength; ++i)
-        likeness->same += message_[i] == lastMessage_[local][i];
-      likeness->compared += type.dataLength - 1;
+      likeness->Compare(message_.data(), lastMessage_[local].data(), type.dataLength);
     }
     if (timeChecked) {
       unsupported = 0;
@@ -475,9 +478,7 @@ bool DeepWalker::LikeTheLast(uint64_t offset, uint8_t h) {
       type.dataLength < kMinZeroRunMessage || !PlausibleData(offset, type, total_, false))
     return false;
   Likeness likeness;
-  for (uint32_t i = 1; i < type.dataLength; ++i)
-    likeness.same += message_[i] == lastMessage_[local][i];
-  likeness.compared = type.dataLength - 1;
+  likeness.Compare(message_.data(), lastMessage_[local].data(), type.dataLength);
   return likeness.Ratio() >= kLikeEnough;
 }
 

@@ -77,31 +77,25 @@ void FinishOutputFile(OutputFile& output, uint8_t header[12], uint64_t dataStart
   for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<uint8_t>(dataSize >> (8 * i));
   std::memcpy(header + 8, kFitSignature, 4);
 
+  // The final header as stored: 12 bytes, or 14 with its own CRC.
+  uint8_t head[kFitHeaderBaseSize + 2] = {};
+  std::memcpy(head, header, kFitHeaderBaseSize);
+  const size_t headSize = header[0] == 14 ? kFitHeaderBaseSize + 2 : kFitHeaderBaseSize;
+  if (header[0] == 14) {
+    const uint16_t headerCrc = HeaderCrc(header);
+    head[12] = static_cast<uint8_t>(headerCrc);
+    head[13] = static_cast<uint8_t>(headerCrc >> 8);
+  }
   const uint64_t headerStart = dataStart - header[0];
   output.Seek(headerStart);
-  output.Write(header, kFitHeaderBaseSize);
-  if (header[0] == 14) {
-    const uint16_t crc = HeaderCrc(header);
-    const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8)};
-    output.Write(crcBytes, 2);
-  }
+  output.Write(head, headSize);
   output.Flush();
 
   // The file's CRC runs over the final header and the records; the records'
   // own CRC was kept while they were written, unless the output was cut back.
-  uint16_t crc = 0;
-  if (dataCrc && (header[0] == 12 || header[0] == 14)) {
-    uint8_t head[kFitHeaderBaseSize + 2] = {};
-    std::memcpy(head, header, kFitHeaderBaseSize);
-    if (header[0] == 14) {
-      const uint16_t headerCrc = HeaderCrc(header);
-      head[12] = static_cast<uint8_t>(headerCrc);
-      head[13] = static_cast<uint8_t>(headerCrc >> 8);
-    }
-    crc = FitCrc16Combine(FitCrc16Block(0, head, header[0]), *dataCrc, dataSize);
-  } else {
-    crc = output.CrcOfRange(headerStart, uint64_t{header[0]} + dataSize);
-  }
+  const uint16_t crc = dataCrc && (header[0] == 12 || header[0] == 14)
+                           ? FitCrc16Combine(FitCrc16Block(0, head, header[0]), *dataCrc, dataSize)
+                           : output.CrcOfRange(headerStart, uint64_t{header[0]} + dataSize);
   output.Seek(end);
   const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8)};
   output.Write(crcBytes, 2);
