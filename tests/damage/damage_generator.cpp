@@ -356,6 +356,12 @@ DamagedVariant MakeVariant(const Bytes& original, const Bytes& partner, DamageKi
   throw std::invalid_argument("unknown damage kind");
 }
 
+uint64_t SeedOfName(std::string_view name) {
+  uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
+  for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+  return hash;
+}
+
 DamagedVariant MakeTruncation(const Bytes& original, size_t size) {
   DamageBuilder b({original});
   b.Truncate(size);

@@ -108,6 +108,10 @@ class DamageBuilder {
 DamagedVariant MakeVariant(const Bytes& original, const Bytes& partner, DamageKind kind,
                            uint64_t seed);
 
+// The seed the damage suite gives an original's variants, from its name, so
+// that other tools can make the very same variants.
+uint64_t SeedOfName(std::string_view name);
+
 // The original cut after `size` bytes: for sweeping every truncation point.
 DamagedVariant MakeTruncation(const Bytes& original, size_t size);
 

@@ -24,12 +24,6 @@ using namespace korva::test;
 
 namespace {
 
-uint64_t NameSeed(const std::string& name) {
-  uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a, as the suite seeds its variants
-  for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
-  return hash;
-}
-
 bool KindNamed(const std::string& name, DamageKind& kind) {
   if (name == DamageKindName(DamageKind::kNone)) {
     kind = DamageKind::kNone;
@@ -80,7 +74,7 @@ int main(int argc, char** argv) {
     const size_t variants = kind == DamageKind::kNone ? 1 : perKind;
     for (size_t v = 0; v < variants; ++v) {
       const Bytes& partner = originals[(i + 1) % originals.size()];
-      const DamagedVariant variant = MakeVariant(originals[i], partner, kind, NameSeed(name) + v);
+      const DamagedVariant variant = MakeVariant(originals[i], partner, kind, SeedOfName(name) + v);
       if (saveDir)
         WriteFile(
             fs::path(saveDir) / (fs::path(name).stem().string() + "_" + std::to_string(v) + ".fit"),

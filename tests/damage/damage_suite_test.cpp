@@ -33,12 +33,6 @@ size_t Setting(const char* name, size_t fallback) {
   return value && *value ? static_cast<size_t>(std::strtoul(value, nullptr, 10)) : fallback;
 }
 
-uint64_t NameSeed(const std::string& name) {
-  uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
-  for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
-  return hash;
-}
-
 struct Original {
   std::string name;
   Bytes bytes;
@@ -184,7 +178,7 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
       const bool partnerRead = kind != DamageKind::kChain || partner.gpsbabelReads;
       for (size_t v = 0; v < perKind; ++v) {
         const DamagedVariant variant =
-            MakeVariant(original.bytes, partner.bytes, kind, NameSeed(original.name) + v);
+            MakeVariant(original.bytes, partner.bytes, kind, SeedOfName(original.name) + v);
         const bool withGpsbabel =
             original.gpsbabelReads && partnerRead &&
             v < (large ? std::min<size_t>(1, gpsbabelPerKind) : gpsbabelPerKind);
