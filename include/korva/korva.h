@@ -30,6 +30,10 @@ extern "C" {
 
 /* Bits of TOptionsStruct.dwReserved. Callers that write 0 get the standard repair. */
 #define KORVA_OPTION_DEEP_RECOVERY 0x00000001u
+/* Never replace a file that exists at the destination: the delivery fails
+ * instead (a command run without --force). A stopped run never replaces an
+ * existing destination, whatever this bit says. */
+#define KORVA_OPTION_KEEP_EXISTING 0x00000004u
 
 typedef int32_t (*RepairCallback)(int32_t msg, uintptr_t wparam, uintptr_t userData);
 
