@@ -73,6 +73,8 @@ class CFileEx : public platform::PlatformFile {
   // Reads up to n bytes at offset piece by piece (sector-aligned); an
   // unreadable piece is delivered as zeros.
   size_t ReadSectors(uint8_t* buffer, uint64_t offset, size_t n);
+  // For a source that is not on a device (a file kept in memory).
+  void UseSectorSize(uint32_t size) { sectorSize_ = size != 0 ? size : 512; }
 
  private:
   struct Window {

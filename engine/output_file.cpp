@@ -59,7 +59,7 @@ void OutputFile::Flush() {
 void OutputFile::SetLength(uint64_t length) {
   if (length < crcEnd_) crcRunning_ = false;
   Flush();
-  PlatformFile::SetLength(length);
+  SetStoredLength(length);
 }
 
 void OutputFile::StartRunningCrc(uint64_t from) {

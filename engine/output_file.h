@@ -20,6 +20,12 @@ class OutputFile : public platform::PlatformFile {
   void Close() override;
   void Abort() noexcept override;
 
+  // The most record bytes one FIT file of the output may hold: its header
+  // stores their count in 32 bits. Lower only in tests.
+  static constexpr uint64_t kMaxRecordBytes = 0xFFFFFFFFu;
+  uint64_t MaxRecordBytes() const { return maxRecordBytes_; }
+  void SetMaxRecordBytes(uint64_t bytes) { maxRecordBytes_ = bytes; }
+
   uint64_t Position() const { return position_; }
   void Seek(uint64_t position) { position_ = position; }
   void Write(const void* data, size_t size);
@@ -38,6 +44,11 @@ class OutputFile : public platform::PlatformFile {
   // The CRC of [from, end) when every byte of it came in the current run.
   std::optional<uint16_t> RunningCrc(uint64_t from, uint64_t end) const;
 
+ protected:
+  // Sets the length of the stored bytes under the buffer; a file kept in
+  // memory replaces it.
+  virtual void SetStoredLength(uint64_t length) { PlatformFile::SetLength(length); }
+
  private:
   std::vector<uint8_t> buffer_;
   uint64_t bufferStart_ = 0;
@@ -46,6 +57,7 @@ class OutputFile : public platform::PlatformFile {
   uint64_t crcFrom_ = 0;
   uint64_t crcEnd_ = 0;
   uint16_t crc_ = 0;
+  uint64_t maxRecordBytes_ = kMaxRecordBytes;
 };
 
 }  // namespace korva

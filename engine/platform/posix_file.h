@@ -36,10 +36,12 @@ class PlatformFile {
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
   const std::u16string& GetFilePath() const { return path_; }
-  uint64_t GetLength() const;
+  // Length, writes and reads are virtual so that a file kept in memory
+  // (memory_file.h) can stand in for the descriptor under the same buffering.
+  virtual uint64_t GetLength() const;
   void SetLength(uint64_t length);
   // Writes every byte at offset or raises.
-  void WriteAt(const void* data, size_t size, uint64_t offset);
+  virtual void WriteAt(const void* data, size_t size, uint64_t offset);
   // One read of up to size bytes at offset: the count, 0 at the end, -1 on error.
   virtual ssize_t ReadPiece(void* data, size_t size, uint64_t offset);
   // Reads as much as possible at offset, raising on an error.
