@@ -1,5 +1,8 @@
 #include "frontend/framework/download_thread.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
@@ -41,9 +44,13 @@ void TDownloadThread::Start() {
   FResult = false;
   FFailed = false;
   FReceived = 0;
-  FFile = std::make_unique<QFile>(FFileName);
-  if (!IsAllowedDownloadUrl(FURL) || !FFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  FFile = std::make_unique<QFile>();
+  FTarget = TOwnTempFile::Open(FFileName, O_WRONLY);
+  // Emptied only once it is known to be this user's own file.
+  if (!IsAllowedDownloadUrl(FURL) || !FTarget || ftruncate(FTarget->Handle(), 0) != 0 ||
+      !FFile->open(FTarget->Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
     FFile.reset();
+    FTarget.reset();
     emit Done(false);
     return;
   }
@@ -95,6 +102,7 @@ void TDownloadThread::Finish() {
   reply->deleteLater();
   if (!success) FFile->resize(0);  // nothing of a failed download is kept
   FFile->close();
+  FTarget.reset();
   FResult = success;
   emit Done(success);
 }

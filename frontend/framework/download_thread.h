@@ -8,6 +8,9 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <optional>
+
+#include "frontend/framework/own_temp_file.h"
 
 class QFile;
 class QNetworkAccessManager;
@@ -23,6 +26,8 @@ class TDownloadThread : public QObject {
   Q_OBJECT
 
  public:
+  // fileName is an existing empty file of this user in the temporary folder;
+  // anything else planted under that name fails the download unwritten.
   // maxBytes < 0: no limit; a larger answer fails the download.
   TDownloadThread(QUrl url, QString fileName, qint64 maxBytes = -1, QObject* parent = nullptr);
   ~TDownloadThread() override;
@@ -50,6 +55,7 @@ class TDownloadThread : public QObject {
   bool FFailed = false;
   qint64 FReceived = 0;
   std::unique_ptr<QNetworkAccessManager> FNetwork;
+  std::optional<TOwnTempFile> FTarget;  // outlives FFile, which writes to its descriptor
   std::unique_ptr<QFile> FFile;
   QNetworkReply* FReply = nullptr;
 };

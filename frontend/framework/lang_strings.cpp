@@ -380,6 +380,9 @@ const TLangEntry kCatalogue[] = {
      &TLangStrings::SRepairSuccessReport, TLangOwner::Product, false},
     {"ResultMsgForm", "SShowReparationReport", "<B>Contents of the fixed FIT file:</B>",
      &TLangStrings::SShowReparationReport, TLangOwner::Product, false},
+    {"ResultMsgForm", "SReportCutNote",
+     "Only the first %d lines of the report are shown; the report is too long to show whole.",
+     &TLangStrings::SReportCutNote, TLangOwner::Product, false},
 };
 
 bool IsBlank(QChar c) {

@@ -217,6 +217,7 @@ struct TLangStrings {
   QString SRepairSuccessTitle;
   QString SRepairSuccessReport;
   QString SShowReparationReport;
+  QString SReportCutNote;
 
   // The skinned-control pack's own texts, "KEY=value" lines. StandardResStrings is what the
   // current language file supplies (as a whole), EnglishStandardResStrings the pack's English set.

@@ -76,6 +76,37 @@ QString ApplyTimePattern(const QString& format, const TTimeParts& parts) {
   return out;
 }
 
+// Undoes QString::toHtmlEscaped, in one pass so "&amp;lt;" gives "&lt;".
+QString DecodeHtmlEntities(const QString& text) {
+  static const std::pair<QLatin1StringView, QChar> kEntities[] = {
+      {QLatin1StringView("&lt;"), QLatin1Char('<')},
+      {QLatin1StringView("&gt;"), QLatin1Char('>')},
+      {QLatin1StringView("&quot;"), QLatin1Char('"')},
+      {QLatin1StringView("&#39;"), QLatin1Char('\'')},
+      {QLatin1StringView("&amp;"), QLatin1Char('&')},
+  };
+  QString out;
+  out.reserve(text.size());
+  qsizetype pos = 0;
+  while (pos < text.size()) {
+    const qsizetype amp = text.indexOf(QLatin1Char('&'), pos);
+    if (amp < 0) break;
+    out += QStringView(text).sliced(pos, amp - pos);
+    pos = amp + 1;
+    QChar decoded = QLatin1Char('&');
+    for (const auto& [entity, ch] : kEntities) {
+      if (QStringView(text).sliced(amp).startsWith(entity)) {
+        decoded = ch;
+        pos = amp + entity.size();
+        break;
+      }
+    }
+    out += decoded;
+  }
+  out += QStringView(text).sliced(pos);
+  return out;
+}
+
 }  // namespace
 
 QString FormatElapsed(const QString& format, double elapsedDays) {
@@ -93,7 +124,7 @@ QString HtmlToText(const QString& text) {
     plain.remove(open, close - open + 1);
     open = plain.indexOf(QLatin1Char('<'), open);
   }
-  return plain;
+  return DecodeHtmlEntities(plain);
 }
 
 }  // namespace korva::front

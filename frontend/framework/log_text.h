@@ -18,7 +18,8 @@ inline constexpr double kMillisecondsPerDay = 86400000.0;
 QString FormatElapsed(const QString& format, double elapsedDays);
 
 // "<BR>" in any case becomes CR LF, every other tag is removed. A "<" without a
-// closing ">" ends the tag removal; the rest of the text is kept.
+// closing ">" ends the tag removal; the rest of the text is kept. The entities
+// of an escaped name (&lt; &gt; &amp; &quot; &#39;) become their characters.
 QString HtmlToText(const QString& text);
 
 }  // namespace korva::front

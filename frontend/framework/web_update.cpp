@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -21,6 +22,7 @@
 #include "frontend/framework/ini_file.h"
 #include "frontend/framework/lang_strings.h"
 #include "frontend/framework/new_version_form.h"
+#include "frontend/framework/own_temp_file.h"
 #include "frontend/framework/program_version.h"
 
 namespace korva::front {
@@ -48,9 +50,9 @@ QString NewTempFile() {
 
 // The what's-new text: UTF-8 or UTF-16 by its byte-order mark, else UTF-8.
 QStringList ReadWhatsNew(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray data = file.read(kMaxSmallFileBytes);
+  const std::optional<QByteArray> read = ReadOwnTempFile(path, kMaxSmallFileBytes);
+  if (!read) return {};
+  const QByteArray& data = *read;
   const auto encoding = QStringConverter::encodingForData(data);
   QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
   QString text = decoder(data);
@@ -60,8 +62,10 @@ QStringList ReadWhatsNew(const QString& path) {
 }
 
 QByteArray FileSha256(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  const std::optional<TOwnTempFile> owned = TOwnTempFile::Open(path, O_RDONLY);
+  QFile file;
+  if (!owned || !file.open(owned->Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    return {};
   QCryptographicHash hash(QCryptographicHash::Sha256);
   if (!hash.addData(&file)) return {};
   return hash.result().toHex();
@@ -105,12 +109,13 @@ bool TWebUpdate::CheckUpdate() {
     return false;
   }
   if (DownloadToFile(FContext.InfoUrl, infoFile, kMaxSmallFileBytes)) {
-    const TIniFile ini(infoFile);
+    const TIniFile ini =
+        TIniFile::FromBytes(ReadOwnTempFile(infoFile, kMaxSmallFileBytes).value_or(QByteArray()));
     QString newVerStr;
     if (IsNewVersionAvailable(ini, newVerStr) && ShowNewVersion(ini, newVerStr))
       DownloadAndInstall(ini);
   }
-  QFile::remove(infoFile);
+  RemoveOwnTempFile(infoFile);
   return true;
 }
 
@@ -128,7 +133,7 @@ QString TWebUpdate::DownloadWhatsNew(const TIniFile& ini) {
   const QString file = NewTempFile();
   if (file.isEmpty()) return {};
   if (DownloadToFile(QUrl(url), file, kMaxSmallFileBytes)) return file;
-  QFile::remove(file);
+  RemoveOwnTempFile(file);
   return {};
 }
 
@@ -140,7 +145,7 @@ bool TWebUpdate::ShowNewVersion(const TIniFile& ini, const QString& newVerStr) {
   if (form.txtWhatsNew->toPlainText().isEmpty())
     form.txtWhatsNew->setPlainText(LangStrings().SNoWhatsNewInfoAvailable);
   const bool upgrade = form.exec() == QDialog::Accepted;
-  if (!whatsNew.isEmpty()) QFile::remove(whatsNew);
+  if (!whatsNew.isEmpty()) RemoveOwnTempFile(whatsNew);
   return upgrade;
 }
 
@@ -163,7 +168,7 @@ bool TWebUpdate::DownloadAndInstall(const TIniFile& ini) {
   bool downloaded = !target.isEmpty() && DownloadWithProgress(url, target);
   if (downloaded && !digest.isEmpty() && FileSha256(target) != digest) downloaded = false;
   if (!downloaded) {
-    if (!target.isEmpty()) QFile::remove(target);
+    if (!target.isEmpty()) RemoveOwnTempFile(target);
     ShowError(dialogs, FOwner, strings.SDownloadFailed);
     return false;
   }
@@ -181,8 +186,8 @@ bool TWebUpdate::DownloadAndInstall(const TIniFile& ini) {
 
 bool TWebUpdate::LaunchInstaller(const QString& path) {
   // Downloaded as 0600; the installer is run, so only its owner may run it.
-  if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-    return false;
+  const std::optional<TOwnTempFile> owned = TOwnTempFile::Open(path, O_RDONLY);
+  if (!owned || fchmod(owned->Handle(), S_IRUSR | S_IWUSR | S_IXUSR) != 0) return false;
   if (FContext.Launch) return FContext.Launch(path);
   return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
 }

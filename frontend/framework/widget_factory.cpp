@@ -9,6 +9,9 @@ namespace korva::front {
 QLabel* MakeLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
+  // Labels show names from the file system (folders searched, paths); only the
+  // labels that render the program's own markup switch to rich text.
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 

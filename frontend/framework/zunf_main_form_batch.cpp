@@ -199,6 +199,8 @@ void TZUNFMainForm::btnRepairFilesClick() {
 
 void TZUNFMainForm::StartBatchRun() {
   const TLangStrings& strings = LangStrings();
+  // The user's choices are kept now, so a later failure cannot lose them.
+  SaveOptions();
   FInBatchRepair = true;
   FIsBatchStopping = false;
   ApplyBatchButton(true);
@@ -293,16 +295,21 @@ void TZUNFMainForm::RepairBatchRow(int row, const QString& src, const QString& d
   const bool success = RunRepairThread(src, dst) != 0;
   EndRepairLog();
   const bool stopped = FIsStopping || FIsBatchStopping;
-  const QString msg = ResultMessage(src, dst, success, stopped).Msg;
-  if (!msg.trimmed().isEmpty()) AppendLogLine(HtmlToText(msg));
+  const TResultMessage result = ResultMessage(src, dst, success, stopped);
+  if (!result.Msg.trimmed().isEmpty())
+    AppendLogLine(result.ShowPlain ? result.Msg : HtmlToText(result.Msg));
   AppendLogLine(kLogSeparator);
   AppendLogLine(QString());
   EndRepair();
-  if (success) {
+  // A stopped row is aborted even when the engine had already finished: the
+  // user asked for it not to be repaired, and the log says so.
+  if (stopped) {
+    SetRowStatus(row, strings.SStatusAborted);
+  } else if (success) {
     SetRowStatus(row, strings.SStatusSuccess);
     ++FBatchSuccessCount;
   } else {
-    SetRowStatus(row, stopped ? strings.SStatusAborted : strings.SStatusFailed);
+    SetRowStatus(row, strings.SStatusFailed);
   }
 }
 

@@ -115,6 +115,8 @@ void TZUNFMainForm::btnRepairClick() {
     return;
   }
 
+  // The user's choices are kept now, so a later failure cannot lose them.
+  SaveOptions();
   ApplyRepairButton(true);
   palRepairTab->txtRepairLog->clear();
   palRepairTab->txtRepairLog->repaint();
@@ -179,7 +181,8 @@ void TZUNFMainForm::PresentResult(const QString& srcText, const QString& dstText
                                   bool stopped) {
   const TResultMessage result = ResultMessage(srcText, dstText, success, stopped);
   if (!result.Msg.trimmed().isEmpty()) {
-    AppendLogLine(HtmlToText(result.Msg));
+    // A plain message holds names as written; only markup is made plain.
+    AppendLogLine(result.ShowPlain ? result.Msg : HtmlToText(result.Msg));
     if (result.ShowPlain)
       ShowInformation(Dialogs(), this, result.Msg);
     else

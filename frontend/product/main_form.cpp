@@ -1,7 +1,6 @@
 #include "frontend/product/main_form.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStorageInfo>
@@ -11,6 +10,7 @@
 #include "frontend/framework/ini_file.h"
 #include "frontend/framework/lang_strings.h"
 #include "frontend/framework/options_page.h"
+#include "frontend/framework/own_temp_file.h"
 #include "frontend/framework/path_text.h"
 #include "frontend/framework/repair_page.h"
 #include "frontend/framework/worker_wait.h"
@@ -58,7 +58,6 @@ void TMainForm::SaveOptions() {
   setting.BufSize = options->txtBufSize->value();
   setting.DeepRecovery = options->chkDeepRecovery->isChecked();
   setting.SaveSetting();
-  FSetting.reset();
 }
 
 int32_t TMainForm::RunRepairThread(const QString& srcFile, const QString& dstFile) {
@@ -118,15 +117,17 @@ void TMainForm::StartRepairLog(const QString& srcFile, const QString& dstFile) {
 }
 
 void TMainForm::EndRepair() {
-  // A batch shows no report: the row's report goes at once, so a long batch
-  // leaves nothing behind in the temporary folder.
-  if (InBatchRepair() && !FDecodeFile.isEmpty()) QFile::remove(FDecodeFile);
+  // A report that was not shown (a batch row, a stopped or failed repair) goes
+  // now, so nothing is left behind in the temporary folder.
+  if (!FDecodeFile.isEmpty()) RemoveOwnTempFile(FDecodeFile);
   FDecodeFile.clear();
   TZUNFMainForm::EndRepair();
 }
 
 QString TMainForm::SuccessMessage(const QString& srcFile, const QString& /*dstFile*/) const {
-  return FormatCatalogueText(LangStrings().SRepairSuccessReport, {ExtractFileName(srcFile)});
+  // The text is markup: a file name such as "<a href=...>.fit" must show as written.
+  return FormatCatalogueText(LangStrings().SRepairSuccessReport,
+                             {ExtractFileName(srcFile).toHtmlEscaped()});
 }
 
 std::unique_ptr<TZUNFMsgForm> TMainForm::CreateResultForm(const QString& msg) {
@@ -137,8 +138,9 @@ std::unique_ptr<TZUNFMsgForm> TMainForm::CreateResultForm(const QString& msg) {
 
 void TMainForm::ShowResultForm(const QString& msg) {
   TZUNFMainForm::ShowResultForm(msg);
-  // The report belongs to the front-end from the moment its path arrived.
-  QFile::remove(FDecodeFile);
+  // The report belongs to the front-end from the moment its path arrived; a
+  // name that is no longer this user's own report file is left alone.
+  RemoveOwnTempFile(FDecodeFile);
   FDecodeFile.clear();
 }
 

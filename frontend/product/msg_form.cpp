@@ -1,12 +1,10 @@
 #include "frontend/product/msg_form.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <stdexcept>
 
 #include "frontend/framework/lang_strings.h"
@@ -19,24 +17,10 @@ constexpr int kClientHeight = 643;
 
 }  // namespace
 
-std::optional<QString> ReadReportText(const QString& path) {
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (const auto bom = QStringConverter::encodingForData(bytes)) {
-    QStringDecoder decoder(*bom);
-    return QString(decoder(bytes));
-  }
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = utf8(bytes);
-  if (!utf8.hasError()) return text;
-  return QString::fromLatin1(bytes);
-}
-
 std::unique_ptr<TMsgForm> TMsgForm::Create(QWidget* owner, TMsgFormContext context,
                                            const QString& message, const QString& /*srcFileName*/,
                                            const QString& decodeFileName) {
-  const std::optional<QString> report = ReadReportText(decodeFileName);
+  const std::optional<TReportText> report = ReadReportText(decodeFileName);
   if (!report)
     throw std::runtime_error(
         FormatCatalogueText(LangStrings().SOpenFileError, {decodeFileName}).toStdString());
@@ -44,7 +28,7 @@ std::unique_ptr<TMsgForm> TMsgForm::Create(QWidget* owner, TMsgFormContext conte
 }
 
 TMsgForm::TMsgForm(QWidget* owner, TMsgFormContext context, const QString& message,
-                   const QString& reportText)
+                   const TReportText& report)
     : TZUNFMsgForm(owner, std::move(context)) {
   const TLangStrings& strings = LangStrings();
   setObjectName(QStringLiteral("ResultMsgForm"));
@@ -78,9 +62,19 @@ TMsgForm::TMsgForm(QWidget* owner, TMsgFormContext context, const QString& messa
   txtDecodeLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   txtDecodeLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   txtDecodeLog->setGeometry(20, 131, 598, 434);
-  QString text = reportText;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QString text = report.Text;
+  const QString cutNote = FormatCatalogueText(strings.SReportCutNote, {report.LineCount});
+  if (report.Cut) text += QLatin1Char('\n') + cutNote;
   txtDecodeLog->setPlainText(text);
+
+  // Left of the Close button, where it is seen without scrolling the report.
+  labReportCutNote = new QLabel(this);
+  labReportCutNote->setObjectName(QStringLiteral("labReportCutNote"));
+  labReportCutNote->setTextFormat(Qt::PlainText);
+  labReportCutNote->setWordWrap(true);
+  labReportCutNote->setGeometry(20, 571, 440, 46);
+  labReportCutNote->setText(report.Cut ? cutNote : QString());
+  labReportCutNote->setVisible(report.Cut);
 }
 
 }  // namespace korva::front

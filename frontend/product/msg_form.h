@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frontend/framework/zunf_msg_form.h"
+#include "frontend/product/report_text.h"
 
 class QFrame;
 class QPlainTextEdit;
@@ -17,7 +18,8 @@ class TMsgForm : public TZUNFMsgForm {
 
  public:
   // Reads the report first: throws std::runtime_error (with the catalogue's
-  // "cannot open file" text) when it cannot be read, and no window is made.
+  // "cannot open file" text) when it cannot be read or is not this user's own
+  // regular file, and no window is made.
   static std::unique_ptr<TMsgForm> Create(QWidget* owner, TMsgFormContext context,
                                           const QString& message, const QString& srcFileName,
                                           const QString& decodeFileName);
@@ -25,14 +27,11 @@ class TMsgForm : public TZUNFMsgForm {
   QFrame* Shape1;
   QLabel* labDecodeFilePrompt;
   QPlainTextEdit* txtDecodeLog;
+  QLabel* labReportCutNote;  // shown only when the report is too long to show whole
 
  private:
   TMsgForm(QWidget* owner, TMsgFormContext context, const QString& message,
-           const QString& reportText);
+           const TReportText& report);
 };
-
-// The report file's text: a byte-order mark selects the encoding, otherwise
-// UTF-8 when the bytes are valid UTF-8, else Latin-1. Empty when unreadable.
-std::optional<QString> ReadReportText(const QString& path);
 
 }  // namespace korva::front

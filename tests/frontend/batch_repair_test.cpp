@@ -1,6 +1,7 @@
 // The Batch Repair page: a real run of three damaged rides, the answers to the
 // questions once and for all, Cancel, a stop during a row, duplicates and the
 // Delete key.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,7 +16,9 @@
 
 #include "frontend/framework/batch_page.h"
 #include "frontend/framework/lang_strings.h"
+#include "frontend/framework/options_page.h"
 #include "frontend/framework/repair_page.h"
+#include "frontend/product/setting.h"
 #include "tests/cli/ride_fixture.h"
 #include "tests/frontend/batch_window.h"
 #include "tests/support/test_files.h"
@@ -83,6 +86,7 @@ class BatchRepairTest : public QObject {
     FForm = MakeBatchWindow(FScript, FOpened, FWork->path());
   }
   void cleanup() {
+    QCOMPARE(FScript.Unexpected, 0);
     FForm.reset();
     qputenv("TMPDIR", FSavedTmpDir);
   }
@@ -180,7 +184,7 @@ class BatchRepairTest : public QObject {
     QTest::addColumn<int>("engineResult");
     QTest::addColumn<QString>("stoppedRowStatus");
     QTest::newRow("engine gave up") << 0 << "Aborted";
-    QTest::newRow("engine had already succeeded") << 1 << "Successful";
+    QTest::newRow("engine had already succeeded") << 1 << "Aborted";
   }
   void stopDuringARowEndsTheRun() {
     QFETCH(int, engineResult);
@@ -206,8 +210,80 @@ class BatchRepairTest : public QObject {
              QStringLiteral(
                  "The batch recovery process is still in progress. Are you sure to abort it?"));
     QVERIFY(FForm->LogLines().contains(LangStrings().SRepairUserAbort));
+    QCOMPARE(FForm->LogLines().last(), QStringLiteral("0 file(s) repaired successfully."));
     QCOMPARE(Batch()->BatchGauge->value(), 100);
     QVERIFY(!FForm->InBatchRepair());
+  }
+
+  void failedRowIsMarkedFailedAndTheRunGoesOn() {
+    for (const char* name : {"a.fit", "b.fit", "c.fit"})
+      QVERIFY(FForm->AddFileToList(PathOf(QString::fromLatin1(name))));
+    FForm->FakeRepair = [&](const QString& src, const QString&) {
+      return src.endsWith(QStringLiteral("b.fit")) ? 0 : 1;
+    };
+    Batch()->btnRepairFiles->click();
+    QCOMPARE(Statuses(), (QStringList{QStringLiteral("Successful"), QStringLiteral("Failed"),
+                                      QStringLiteral("Successful")}));
+    const QStringList log = FForm->LogLines();
+    QVERIFY(log.contains(QStringLiteral("Fail to repair file '%1'!").arg(PathOf("b.fit"))));
+    QCOMPARE(log.last(), QStringLiteral("2 file(s) repaired successfully."));
+  }
+
+  void yesToAllAnswersOnlyItsOwnKindOfQuestion() {
+    // Both rows have an invalid extension and an existing target: two kinds.
+    for (const char* name : {"a.fit", "b.fit"}) {
+      QVERIFY(FForm->AddFileToList(PathOf(QString::fromLatin1(name))));
+      QTreeWidgetItem* row = List()->topLevelItem(List()->topLevelItemCount() - 1);
+      row->setText(1, PathOf(QString::fromLatin1(name)) + QStringLiteral(".txt"));
+      QFile target(row->text(1));
+      QVERIFY(target.open(QIODevice::WriteOnly));
+    }
+    FForm->FakeRepair = [](const QString&, const QString&) { return 1; };
+    FScript.Answers = {TDialogButton::YesToAll, TDialogButton::YesToAll};
+    Batch()->btnRepairFiles->click();
+    QCOMPARE(FScript.AskedTexts().mid(0, 2),
+             (QStringList{
+                 QStringLiteral("Warning 2: Extension of destination file 'a.fit.txt' is invalid! "
+                                "Still proceed?"),
+                 QStringLiteral("Warning 1: A file named 'a.fit.txt' already exists. "
+                                "Overwrite it?")}));
+    QCOMPARE(QuestionsAsked(), 2);
+    QCOMPARE(Statuses(), QStringList(2, QStringLiteral("Successful")));
+  }
+
+  void rowWhoseFolderCannotBeMadeIsSkipped() {
+    // A plain file stands where the row's folder would have to be made.
+    QFile blocker(PathOf(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    QVERIFY(FForm->AddFileToList(PathOf(QStringLiteral("a.fit"))));
+    List()->topLevelItem(0)->setText(1, PathOf(QStringLiteral("blocker/sub/a_fixed.fit")));
+    QVERIFY(FForm->AddFileToList(PathOf(QStringLiteral("b.fit"))));
+    FForm->FakeRepair = [](const QString&, const QString&) { return 1; };
+    FScript.Answers = {TDialogButton::Yes};
+    Batch()->btnRepairFiles->click();
+    const QString folder = PathOf(QStringLiteral("blocker/sub"));
+    QCOMPARE(FScript.AskedTexts().mid(0, 2),
+             (QStringList{QStringLiteral("Warning 4: The path '%1' for destination file "
+                                         "'a_fixed.fit' does not exist. Create it?")
+                              .arg(folder),
+                          QStringLiteral("Cannot create the directory '%1'!").arg(folder)}));
+    QCOMPARE(FScript.Asked.at(1).Kind, TDialogKind::Error);
+    QCOMPARE(Statuses(), (QStringList{QStringLiteral("Skipped"), QStringLiteral("Successful")}));
+    QVERIFY(FForm->LogLines().contains(QStringLiteral("Skip repairing file 'a.fit'.")));
+  }
+
+  void settingsAreSavedWhenABatchStarts() {
+    FForm->OptionsPage()->chkOpenFixed->setChecked(false);
+    QVERIFY(FForm->AddFileToList(PathOf(QStringLiteral("a.fit"))));
+    std::optional<bool> storedOpenFixed;
+    FForm->FakeRepair = [&](const QString&, const QString&) {
+      TSetting stored;
+      stored.LoadSetting();
+      storedOpenFixed = stored.OpenFixed;
+      return 1;
+    };
+    Batch()->btnRepairFiles->click();
+    QCOMPARE(storedOpenFixed, std::optional<bool>(false));
   }
 
   void duplicatesAreRefusedIgnoringLetterCase() {

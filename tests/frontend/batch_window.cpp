@@ -11,7 +11,11 @@ QStringList TBoxScript::AskedTexts() const {
 TDialogButton TBoxScript::ShowMessage(QWidget* /*parent*/, TDialogKind kind, const QString& text,
                                       const TDialogButtons& buttons) {
   Asked << TAskedBox{kind, text, buttons};
-  if (Answers.empty()) return TDialogButton::None;
+  if (Answers.empty()) {
+    if (buttons.size() == 1) return buttons.first();
+    ++Unexpected;
+    return TDialogButton::Cancel;
+  }
   const TDialogButton answer = Answers.front();
   Answers.pop_front();
   return answer;

@@ -23,8 +23,11 @@ struct TAskedBox {
 
 class TBoxScript : public IDialogService {
  public:
-  // Answers for the next boxes in order; a box beyond them gets None.
+  // Answers for the next boxes in order. Beyond them a box with one button gets
+  // that button; a question is unexpected: it is counted and gets Cancel, so a
+  // test never runs on by a question it did not script.
   std::deque<TDialogButton> Answers;
+  int Unexpected = 0;
   std::deque<TFileDialogResult> OpenResults;
   QList<TAskedBox> Asked;
   QList<TFileDialogRequest> FileRequests;

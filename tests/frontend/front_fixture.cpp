@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <cstdlib>
 
 #include "frontend/framework/app_style.h"
@@ -32,10 +34,22 @@ void TResultWindowCloser::Check() {
   FSeen.Message = window->labMsg->text();
   FSeen.Heading = window->labDecodeFilePrompt->text();
   FSeen.Report = window->txtDecodeLog->toPlainText();
+  FSeen.CutNote =
+      window->labReportCutNote->isVisibleTo(window) ? window->labReportCutNote->text() : QString();
   FSeen.ReportPath = FForm.DecodeFile();
   FSeen.ReportExisted = QFileInfo::exists(FSeen.ReportPath);
   if (FBeforeClose) FBeforeClose(*window);
   window->btnClose->click();
+}
+
+TRenderedLabel RenderRichText(const QString& html) {
+  QTextDocument document;
+  document.setHtml(html);
+  TRenderedLabel rendered{document.toPlainText(), false};
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      rendered.HasLink = rendered.HasLink || it.fragment().charFormat().isAnchor();
+  return rendered;
 }
 
 void FrontWindowTest::initMain() {

@@ -29,6 +29,13 @@ class TTestMainForm : public TMainForm {
  public:
   using TMainForm::TMainForm;
   std::optional<qint64> FakeAvailableBytes;
+  // Runs after the window has handled each engine message, with its number.
+  std::function<void(int32_t msg)> AfterEngineMessage;
+
+  void HandleEngineMessage(int32_t msg, uintptr_t wparam, bool& handled) override {
+    TMainForm::HandleEngineMessage(msg, wparam, handled);
+    if (AfterEngineMessage) AfterEngineMessage(msg);
+  }
 
  protected:
   std::optional<qint64> AvailableBytes(const QString& folder) const override {
@@ -43,9 +50,18 @@ struct TResultWindowSeen {
   QString Message;
   QString Heading;
   QString Report;
+  QString CutNote;  // the note beside the report; empty when it was hidden
   QString ReportPath;
   bool ReportExisted = false;
 };
+
+// What a rich-text label shows a reader: its plain text, and whether any of
+// it is a link.
+struct TRenderedLabel {
+  QString Text;
+  bool HasLink = false;
+};
+TRenderedLabel RenderRichText(const QString& html);
 
 // Watches for the modal result window, records it and presses Close.
 class TResultWindowCloser : public QObject {

@@ -87,6 +87,13 @@ class LogTextTest : public QObject {
     QTest::newRow("unterminated after a closed tag")
         << QStringLiteral("x<y>z<") << QStringLiteral("xz<");
     QTest::newRow("lone closing mark stays") << QStringLiteral("a > b") << QStringLiteral("a > b");
+    QTest::newRow("escaped link-shaped name comes back as written")
+        << QStringLiteral("File '%1' done.<BR>")
+               .arg(QStringLiteral("<a href=\"https:x\">details</a>.fit").toHtmlEscaped())
+        << QStringLiteral("File '<a href=\"https:x\">details</a>.fit' done.\r\n");
+    QTest::newRow("entities decoded once, unknown ones kept")
+        << QStringLiteral("&amp;lt; &#39;q&#39; &copy; & &amp")
+        << QStringLiteral("&lt; 'q' &copy; & &amp");
   }
 
   void htmlToTextBreaksBecomeLineEndsAndTagsDisappear() {

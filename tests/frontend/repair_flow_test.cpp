@@ -1,5 +1,8 @@
 // Single-file repairs driven through the real window, with the real engine and
 // scripted answers: success, the warnings, the input checks, failure and stop.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include "frontend/framework/log_text.h"
 #include "frontend/framework/options_page.h"
 #include "frontend/framework/repair_page.h"
+#include "frontend/product/report_text.h"
+#include "frontend/product/setting.h"
 #include "tests/frontend/compare_case.h"
 #include "tests/frontend/front_fixture.h"
 
@@ -148,6 +153,7 @@ class RepairFlowTest : public FrontWindowTest {
     QVERIFY2(seen.Report.contains("File ID"), qPrintable(seen.Report));
     QVERIFY(seen.Report.contains("Record: timestamp="));
     QVERIFY(!seen.Report.contains('\r'));
+    QVERIFY(seen.CutNote.isEmpty());
     QVERIFY(seen.ReportExisted);
     QVERIFY2(!QFileInfo::exists(seen.ReportPath), "the report is deleted after Close");
     QVERIFY(FForm->DecodeFile().isEmpty());
@@ -300,6 +306,168 @@ class RepairFlowTest : public FrontWindowTest {
     QVERIFY(!QFileInfo::exists(dst));
     QVERIFY(FOpenedUrls.isEmpty());
     ExpectIdle();
+  }
+
+  void linkShapedFileNameShowsAsWrittenAndNeverAsALink_data() {
+    QTest::addColumn<bool>("repairable");
+    QTest::newRow("repaired") << true;
+    QTest::newRow("failed") << false;
+  }
+  void linkShapedFileNameShowsAsWrittenAndNeverAsALink() {
+    QFETCH(bool, repairable);
+    // A file name holds no "/", so the link stays open: rich text makes all
+    // that follows it a link.
+    const std::string name = "<a href=\"https:x\">details.fit";
+    if (repairable)
+      WriteDamagedRide(name);
+    else
+      ::korva::test::WriteFile(WorkPath(name), std::vector<uint8_t>(4096, 0x5A));
+    const QString src = PathOf(name);
+    const QString written = QString::fromStdString(name);
+    TResultWindowCloser closer(*FForm);
+    Repair(src, PathOf("out.fit"));
+
+    if (repairable) {
+      const QString shown = QStringLiteral(
+                                "FIT file '%1' has been repaired successfully! Now you can check "
+                                "its contents below.")
+                                .arg(written);
+      QCOMPARE(closer.Seen().Count, 1);
+      const TRenderedLabel message = RenderRichText(closer.Seen().Message);
+      QVERIFY2(!message.HasLink, qPrintable(closer.Seen().Message));
+      QCOMPARE(message.Text.trimmed(), shown);
+      QVERIFY(FForm->LogLines().contains(shown));
+    } else {
+      // A plain message keeps the name as written, in the box and in the log.
+      const QString failure = QStringLiteral("Fail to repair file '%1'!").arg(src);
+      QCOMPARE(FDialogs.Shown().back().Text, failure);
+      QCOMPARE(FForm->LogLines().back(), failure);
+    }
+    ExpectIdle();
+  }
+
+  // Another user may swap the announced report for a link, a FIFO or a second
+  // name of another file before the window reads it.
+  void plantedReportIsNeitherReadNorDeleted_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"symlink", "fifo", "hard link"})
+      QTest::newRow(kind) << QString::fromLatin1(kind);
+  }
+  void plantedReportIsNeitherReadNorDeleted() {
+    QFETCH(QString, kind);
+    const QString secret = PathOf("secret.txt");
+    {
+      QFile file(secret);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("SECRET\r\n");
+    }
+    QString report;
+    FForm->AfterEngineMessage = [&](int32_t msg) {
+      if (msg != MSG_REPORT_READY) return;
+      report = FForm->DecodeFile();
+      const QByteArray name = QFile::encodeName(report);
+      if (kind == QLatin1String("hard link")) {
+        QCOMPARE(link(name.constData(), QFile::encodeName(PathOf("second")).constData()), 0);
+        return;
+      }
+      QVERIFY(QFile::remove(report));
+      if (kind == QLatin1String("symlink"))
+        QVERIFY(QFile::link(secret, report));
+      else
+        QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    };
+    TResultWindowCloser closer(*FForm);
+    Repair(WriteDamagedRide("ride.fit"), PathOf("ride_fixed.fit"));
+
+    QVERIFY(!report.isEmpty());
+    QCOMPARE(closer.Seen().Count, 0);
+    QCOMPARE(FDialogs.Shown().back().Kind, TDialogKind::Error);
+    QCOMPARE(FDialogs.Shown().back().Text, QStringLiteral("Cannot open file '%1'!").arg(report));
+    struct stat info {};
+    QCOMPARE(lstat(QFile::encodeName(report).constData(), &info), 0);
+    QFile kept(secret);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("SECRET\r\n"));
+    ExpectIdle();
+  }
+
+  void bigReportIsCutToWholeLinesWithANote() {
+    // More than the window shows, with the cut falling inside a line.
+    constexpr int kLines = 200000;
+    QByteArray big;
+    big.reserve(kLines * 28);
+    for (int i = 0; i < kLines; ++i)
+      big +=
+          QByteArray("Record: timestamp=") + QByteArray::number(i).rightJustified(8, '0') + "\r\n";
+    QCOMPARE_GT(big.size(), kMaxShownReportBytes);
+    QString report;
+    FForm->AfterEngineMessage = [&](int32_t msg) {
+      if (msg != MSG_REPORT_READY) return;
+      report = FForm->DecodeFile();
+      QFile file(report);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QCOMPARE(file.write(big), big.size());
+    };
+    TResultWindowCloser closer(*FForm);
+    Repair(WriteDamagedRide("ride.fit"), PathOf("ride_fixed.fit"));
+
+    const TResultWindowSeen& seen = closer.Seen();
+    QCOMPARE(seen.Count, 1);
+    QStringList lines = seen.Report.split(QLatin1Char('\n'));
+    const QString note = lines.takeLast();
+    QCOMPARE(lines.takeLast(), QString());  // the end of the last whole line
+    const qsizetype shown = lines.size();
+    QCOMPARE_GT(shown, 1000);
+    QCOMPARE_LT(shown, kLines);
+    QCOMPARE_LE(seen.Report.size() - note.size(), kMaxShownReportBytes);
+    QCOMPARE(lines.first(), "Record: timestamp=00000000");
+    QCOMPARE(lines.last(),
+             QStringLiteral("Record: timestamp=%1").arg(shown - 1, 8, 10, QLatin1Char('0')));
+    const QString expectedNote = QStringLiteral(
+                                     "Only the first %1 lines of the report are shown; the report "
+                                     "is too long to show whole.")
+                                     .arg(shown);
+    QCOMPARE(note, expectedNote);
+    QCOMPARE(seen.CutNote, expectedNote);
+    QVERIFY(!QFileInfo::exists(report));
+    ExpectIdle();
+  }
+
+  void stopAfterTheEngineFinishedIsNotCalledSuccessful() {
+    // Stop is confirmed while the engine reports its count: it still succeeds.
+    FForm->AfterEngineMessage = [&](int32_t msg) {
+      if (msg == MSG_FINISHED) Page().btnRepair->click();
+    };
+    FDialogs.Answer({B::Yes, B::Ok});
+    TResultWindowCloser closer(*FForm);
+    const QString dst = PathOf("ride_fixed.fit");
+    Repair(WriteDamagedRide("ride.fit"), dst);
+
+    QVERIFY(QFileInfo(dst).isFile());
+    QCOMPARE(closer.Seen().Count, 0);
+    QCOMPARE(FDialogs.ShownTexts(),
+             QStringList({"The recovery process is still in progress. Are you sure to abort it?",
+                          "User aborts the repair process."}));
+    QCOMPARE(FForm->LogLines().back(), "User aborts the repair process.");
+    QVERIFY(FOpenedUrls.isEmpty());
+    // The report that was not shown does not stay behind.
+    QCOMPARE(QDir(QString::fromStdString(FEngineTemp->path().string())).entryList(QDir::Files),
+             QStringList());
+    ExpectIdle();
+  }
+
+  void settingsAreSavedWhenARepairStarts() {
+    FForm->OptionsPage()->chkOpenFixed->setChecked(false);
+    std::optional<bool> storedOpenFixed;
+    FForm->AfterEngineMessage = [&](int32_t) {
+      if (storedOpenFixed) return;
+      TSetting stored;
+      stored.LoadSetting();
+      storedOpenFixed = stored.OpenFixed;
+    };
+    TResultWindowCloser closer(*FForm);
+    Repair(WriteDamagedRide("ride.fit"), PathOf("ride_fixed.fit"));
+    QCOMPARE(storedOpenFixed, std::optional<bool>(false));
   }
 
   void stopAnsweredNoLetsTheRepairFinish() {
