@@ -1,5 +1,8 @@
-// Whole repairs of arbitrary bytes: the repair must return, never touch memory
-// it does not own, and always leave a well-formed FIT file (or none).
+// Whole repairs of arbitrary bytes through the library's one entry point, as
+// the front-ends call it: the repair must return, never touch memory it does
+// not own, and finish with its count and 100 %; a result of 1 leaves complete
+// FIT files with right CRCs whose every message is a byte copy of the source
+// in source order, as many as the count says, and a result of 0 leaves none.
 #include <fcntl.h>
 #include <korva/korva.h>
 #include <unistd.h>
@@ -10,19 +13,30 @@
 #include <string>
 #include <vector>
 
-#include "engine/fitrules.h"
 #include "engine/platform/utf16.h"
+#include "fuzz/fuzz_checks.h"
 
 namespace {
 
-// Never asks to stop, never shows anything.
-int32_t Quiet(int32_t, uintptr_t, uintptr_t) {
-  return 0;
+// What the engine said at the end of one repair.
+struct Ending {
+  uint32_t count = UINT32_MAX;
+  int lastProgress = -1;
+};
+
+// Never asks to stop; checks every message and keeps the count and progress.
+int32_t Observe(int32_t msg, uintptr_t wparam, uintptr_t userData) {
+  auto& ending = *reinterpret_cast<Ending*>(userData);
+  if (msg == MSG_FINISHED) ending.count = *reinterpret_cast<const uint32_t*>(wparam);
+  if (msg == MSG_PROGRESS) ending.lastProgress = *reinterpret_cast<const uint8_t*>(wparam);
+  return korva::fuzz::CheckingCallback(msg, wparam, userData);
 }
 
 const std::string& WorkDirectory() {
   static const std::string dir = [] {
-    std::string pattern = "/tmp/korva-fuzz-XXXXXX";
+    // Repairs make their output durable, which costs far less in memory.
+    std::string pattern =
+        access("/dev/shm", W_OK) == 0 ? "/dev/shm/korva-fuzz-XXXXXX" : "/tmp/korva-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     setenv("TMPDIR", pattern.c_str(), 1);
     return pattern;
@@ -39,24 +53,6 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     bytes.insert(bytes.end(), block, block + n);
   std::fclose(f);
   return bytes;
-}
-
-// Aborts unless bytes are complete FIT files back to back.
-void RequireWellFormed(const std::vector<uint8_t>& b) {
-  size_t at = 0;
-  if (b.empty()) std::abort();
-  while (at < b.size()) {
-    if (b.size() - at < 14) std::abort();
-    const size_t headerSize = b[at];
-    if (headerSize != 12 && headerSize != 14) std::abort();
-    const uint32_t dataSize =
-        b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | uint32_t{b[at + 7]} << 24;
-    const size_t end = at + headerSize + dataSize + 2;
-    if (end > b.size() || end < at) std::abort();
-    if (headerSize == 14 && korva::FitCrc16Block(0, b.data() + at, 14) != 0) std::abort();
-    if (korva::FitCrc16Block(0, b.data() + at, end - at) != 0) std::abort();
-    at = end;
-  }
 }
 
 }  // namespace
@@ -78,16 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const uint32_t mode : {0u, uint32_t{KORVA_OPTION_DEEP_RECOVERY}}) {
     unlink(destination.c_str());
     TOptionsStruct options{mode, 0x0409, nullptr};
+    Ending ending;
     RepairParamBlock block{};
     block.sourcePath = reinterpret_cast<uintptr_t>(sourceText.c_str());
     block.options = reinterpret_cast<uintptr_t>(&options);
     block.destinationPath = reinterpret_cast<uintptr_t>(destinationText.c_str());
-    block.callback = reinterpret_cast<uintptr_t>(&Quiet);
+    block.callback = reinterpret_cast<uintptr_t>(&Observe);
+    block.userData = reinterpret_cast<uintptr_t>(&ending);
     KorvaMaskBlock(&block);
     const int32_t result = RepairEntry(&block);
     const std::vector<uint8_t> out = ReadAll(destination);
-    if (result == 1) RequireWellFormed(out);
-    if (result == 0 && !out.empty()) std::abort();
+    if (ending.count == UINT32_MAX || ending.lastProgress != 100)
+      korva::fuzz::Fail("the repair did not finish with a count and 100 %");
+    if (result == 1) {
+      if (out.empty()) korva::fuzz::Fail("a result of 1 without a repaired file");
+      korva::fuzz::CheckRepairedOutput({data, size}, out, ending.count);
+    } else if (!out.empty() || ending.count != 0) {
+      korva::fuzz::Fail("a result of 0 with a repaired file or a count");
+    }
     unlink((dir + "/KORVA0.LOG").c_str());
   }
   return 0;

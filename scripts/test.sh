@@ -24,8 +24,12 @@ for fuzzer in build-fuzz/fuzz/*_fuzz; do
   name=$(basename "$fuzzer" _fuzz)
   work=$(mktemp -d)
   cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+  # The in-memory targets run thousands of inputs a second and take files up
+  # to 1 MiB; the whole repair goes through the file system and stays smaller.
+  max_len=1048576
+  case "$name" in ini | repair) max_len=65536 ;; esac
   echo "-- $name"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
+  "$fuzzer" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="build-fuzz/$name-" "$work" 2>&1 | tail -n 12
   rm -rf "$work"
 done

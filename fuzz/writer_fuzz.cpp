@@ -1,0 +1,24 @@
+// Scanner and writer on bytes in memory, as the standard repair runs them:
+// the output must be complete FIT files with right CRCs whose every message
+// is a byte copy of the source (as read) in source order, and the count the
+// writer returns must be the number of messages it wrote.
+#include <cstdint>
+
+#include "engine/platform/memory_file.h"
+#include "engine/scanner.h"
+#include "engine/writer.h"
+#include "fuzz/fuzz_checks.h"
+#include "fuzz/source_shape.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const korva::fuzz::SourceShape shape(data, size);
+  korva::platform::MemorySourceFile source(shape.Stored(), shape.SectorSize());
+  shape.MarkUnreadable(source);
+  korva::platform::MemoryOutputFile output;
+  korva::CCommunicator channel(&korva::fuzz::CheckingCallback, 0);
+  korva::CFITFile5 session(&channel);
+  korva::ScanSource(session, source);
+  const uint32_t count = korva::WriteRepaired(session, source, output);
+  korva::fuzz::CheckRepairedOutput(shape.AsRead(), output.Contents(), count);
+  return 0;
+}
