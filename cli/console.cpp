@@ -6,6 +6,8 @@
 namespace korva::cli {
 namespace {
 
+bool g_resultsToStderr = false;
+
 void Write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -13,7 +15,11 @@ void Write(std::FILE* stream, std::string_view text) {
 }  // namespace
 
 void PrintResult(std::string_view text) {
-  Write(stdout, text);
+  Write(g_resultsToStderr ? stderr : stdout, text);
+}
+
+void SendResultsToStderr() {
+  g_resultsToStderr = true;
 }
 
 void PrintFileError(std::string_view file, std::string_view reason) {

@@ -5,6 +5,22 @@
 #include "engine/platform/utf16.h"
 
 namespace korva::cli {
+namespace {
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a name that is not a regular file is, for the refusal.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+}  // namespace
 
 bool IsUtf8Name(const std::string& name) {
   return platform::ToUtf8(platform::FromUtf8(name)) == name;
@@ -16,22 +32,25 @@ std::optional<std::string> RefusalBeforeRepair(const std::string& source,
   if (!IsUtf8Name(destination)) {
     return "the output name '" + destination + "' is not valid UTF-8";
   }
+  struct stat name {};
+  // lstat: a link, even a dangling one, is an existing name of its own.
+  if (lstat(destination.c_str(), &name) != 0) return std::nullopt;
+  const std::string shown = "the output '" + destination + "'";
   struct stat sourceInfo {};
-  struct stat destinationInfo {};
+  struct stat target {};
   // stat follows links, so a link to the source counts as the source.
-  const bool destinationResolves = stat(destination.c_str(), &destinationInfo) == 0;
-  if (destinationResolves && stat(source.c_str(), &sourceInfo) == 0 &&
-      sourceInfo.st_dev == destinationInfo.st_dev && sourceInfo.st_ino == destinationInfo.st_ino) {
-    return "the output '" + destination + "' is the input file itself";
+  if (stat(destination.c_str(), &target) == 0 && stat(source.c_str(), &sourceInfo) == 0 &&
+      SameInode(sourceInfo, target)) {
+    return shown + " is the input file itself";
   }
-  if (destinationResolves && S_ISDIR(destinationInfo.st_mode)) {
-    return "the output '" + destination + "' is a directory";
+  // The repaired file takes the name by a rename, which would replace a link
+  // rather than write where it points; whichever the user meant, guessing is
+  // worse than asking for the real name.
+  if (S_ISLNK(name.st_mode)) {
+    return shown + " is a symbolic link; name the file itself (or '-' for standard output)";
   }
-  struct stat linkInfo {};
-  // lstat: a dangling link is an existing name as well.
-  if (!force && lstat(destination.c_str(), &linkInfo) == 0) {
-    return "the output '" + destination + "' already exists (use --force to replace it)";
-  }
+  if (!S_ISREG(name.st_mode)) return shown + " is " + KindOf(name.st_mode);
+  if (!force) return shown + " already exists (use --force to replace it)";
   return std::nullopt;
 }
 

@@ -12,6 +12,8 @@ std::string_view StatusName(FileStatus status) {
       return "failed";
     case FileStatus::kSkipped:
       return "skipped";
+    case FileStatus::kStopped:
+      return "stopped";
   }
   return "failed";
 }

@@ -1,6 +1,9 @@
 #include "cli/json_output.h"
 
+#include <string>
+
 #include "cli/json_writer.h"
+#include "cli/report_file.h"
 
 namespace korva::cli {
 namespace {
@@ -12,7 +15,10 @@ void WriteLines(JsonWriter& json, std::string_view key, const std::vector<std::s
   json.EndArray();
 }
 
-void WriteFile(JsonWriter& json, const FileResult& result) {
+}  // namespace
+
+bool JsonRunPrinter::File(const FileResult& result) {
+  JsonWriter json;
   json.BeginObject();
   json.Key("source");
   json.String(result.source);
@@ -23,40 +29,52 @@ void WriteFile(JsonWriter& json, const FileResult& result) {
   json.Key("count");
   json.Number(result.count);
   json.Key("stopped");
-  json.Bool(result.stopped);
+  json.Bool(result.status == FileStatus::kStopped);
   WriteLines(json, "log", result.log);
   WriteLines(json, "errors", result.errors);
   WriteLines(json, "messages", result.messages);
   json.Key("report");
-  if (result.report)
-    json.String(*result.report);
-  else
+  // The document opens with the first file and goes on with a comma.
+  std::string lead = printed_ == 0 ? "{\"files\":[" : ",";
+  bool complete = true;
+  if (result.report) {
+    out_(lead + json.TakeText());
+    lead.clear();
+    JsonStringPieces text;
+    std::string piece(JsonStringPieces::kBegin);
+    complete = StreamReport(result.report.get(), [&](std::string_view block) {
+      text.Append(block, piece);
+      out_(piece);
+      piece.clear();
+    });
+    text.End(piece);
+    out_(piece);
+    json.RawValue("");
+  } else {
     json.Null();
+  }
   json.EndObject();
+  out_(lead + json.TakeText());
+  ++printed_;
+  if (result.status == FileStatus::kRecovered) ++recovered_;
+  return complete;
 }
 
-}  // namespace
-
-std::string RepairDocument(const std::vector<FileResult>& results) {
+void JsonRunPrinter::Finish(size_t inputs, bool stopped) {
   JsonWriter json;
   json.BeginObject();
-  json.Key("files");
-  json.BeginArray();
-  uint64_t recovered = 0;
-  for (const FileResult& result : results) {
-    WriteFile(json, result);
-    if (result.status == FileStatus::kRecovered) ++recovered;
-  }
-  json.EndArray();
   json.Key("summary");
   json.BeginObject();
   json.Key("files");
-  json.Number(results.size());
+  json.Number(inputs);
   json.Key("recovered");
-  json.Number(recovered);
+  json.Number(recovered_);
   json.EndObject();
+  json.Key("stopped");
+  json.Bool(stopped);
   json.EndObject();
-  return json.Text() + "\n";
+  // The summary object's text without its opening brace continues the document.
+  out_(std::string(printed_ == 0 ? "{\"files\":[" : "") + "]," + json.Text().substr(1) + "\n");
 }
 
 }  // namespace korva::cli

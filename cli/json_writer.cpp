@@ -1,5 +1,7 @@
 #include "cli/json_writer.h"
 
+#include <algorithm>
+
 namespace korva::cli {
 namespace {
 
@@ -72,12 +74,8 @@ void AppendEscaped(unsigned char c, std::string& out) {
   }
 }
 
-}  // namespace
-
-std::string JsonString(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
+// The inside of a JSON string literal for text, appended to out.
+void AppendStringBody(std::string_view text, std::string& out) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
@@ -91,8 +89,43 @@ std::string JsonString(std::string_view text) {
       i += length;
     }
   }
+}
+
+// Where an incomplete UTF-8 sequence at the end of text begins, or text.size().
+size_t CompleteUtf8Prefix(std::string_view text) {
+  const size_t lookBack = std::min<size_t>(text.size(), 3);
+  for (size_t back = 1; back <= lookBack; ++back) {
+    const auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if (c < 0x80) break;
+    if (c < 0xC0) continue;  // continuation byte: its lead lies further back
+    const size_t wanted = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    return wanted > back ? text.size() - back : text.size();
+  }
+  return text.size();
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  AppendStringBody(text, out);
   out += '"';
   return out;
+}
+
+void JsonStringPieces::Append(std::string_view piece, std::string& out) {
+  held_.append(piece);
+  const size_t cut = CompleteUtf8Prefix(held_);
+  AppendStringBody(std::string_view(held_).substr(0, cut), out);
+  held_.erase(0, cut);
+}
+
+void JsonStringPieces::End(std::string& out) {
+  AppendStringBody(held_, out);
+  held_.clear();
+  out += '"';
 }
 
 void JsonWriter::BeforeValue() {
@@ -137,6 +170,11 @@ void JsonWriter::Number(uint64_t value) {
 void JsonWriter::Bool(bool value) {
   BeforeValue();
   out_ += value ? "true" : "false";
+}
+
+void JsonWriter::RawValue(std::string_view text) {
+  BeforeValue();
+  out_ += text;
 }
 
 void JsonWriter::Null() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korva::cli {
@@ -12,6 +13,20 @@ namespace korva::cli {
 // control characters are escaped; bytes that are not well-formed UTF-8
 // become U+FFFD, so the result is always valid UTF-8.
 std::string JsonString(std::string_view text);
+
+// One JSON string literal written in pieces, for a text too big to hold: a
+// UTF-8 sequence cut at the end of a piece is completed by the next one.
+class JsonStringPieces {
+ public:
+  static constexpr std::string_view kBegin = "\"";
+  // Appends the escaped piece to out, holding back a cut sequence.
+  void Append(std::string_view piece, std::string& out);
+  // Appends what is held back (a cut sequence becomes U+FFFD) and the quote.
+  void End(std::string& out);
+
+ private:
+  std::string held_;
+};
 
 // Writes values in order and puts the commas; the caller keeps the nesting
 // balanced (Key before every value inside an object).
@@ -27,7 +42,12 @@ class JsonWriter {
   void Bool(bool value);
   void Null();
 
+  // Puts text as it is where a value goes (a value written by other means).
+  void RawValue(std::string_view text);
+
   const std::string& Text() const { return out_; }
+  // Hands the text written so far over, to print it before going on.
+  std::string TakeText() { return std::exchange(out_, {}); }
 
  private:
   void BeforeValue();

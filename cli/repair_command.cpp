@@ -3,6 +3,7 @@
 #include <korva/korva.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,17 @@
 #include "cli/file_result.h"
 #include "cli/json_output.h"
 #include "cli/output_names.h"
+#include "cli/private_output.h"
 #include "cli/progress_bar.h"
+#include "cli/repair_plan.h"
 #include "cli/repair_runner.h"
 #include "cli/report_file.h"
 #include "cli/stop_signal.h"
 
 namespace korva::cli {
 namespace {
+
+constexpr int kExitUsage = 2;
 
 class TerminalObserver : public RepairObserver {
  public:
@@ -34,43 +39,73 @@ FileStatus StatusOf(const RepairOutcome& outcome) {
   return FileStatus::kNothingRecovered;
 }
 
-// The report is wanted only where it is shown; the file goes in every case.
+// Every announced report is checked and deleted; the last one is kept open
+// (already without a name) when it is to be shown, and never read otherwise.
 void CollectReport(const RepairOutcome& outcome, bool wanted, FileResult& result) {
   for (const std::string& path : outcome.reportPaths) {
-    if (wanted && path == outcome.reportPaths.back()) {
-      result.report = ReadReport(path);
-      if (!result.report) result.errors.push_back("cannot read the content report '" + path + "'");
+    OpenedReport report = OpenReport(path);
+    if (!report.fd) {
+      result.errors.push_back("the content report '" + path + "' was not read: " + report.problem);
+      continue;
     }
     DeleteReport(path);
+    if (wanted && path == outcome.reportPaths.back()) result.report = std::move(report.fd);
   }
 }
 
-FileResult RepairOne(const Options& options, const std::string& source, uint16_t langId,
-                     ProgressBar& bar) {
-  FileResult result;
-  result.source = source;
-  result.destination = options.output ? *options.output : DefaultOutputName(source);
-  if (StopRequested()) {
-    result.stopped = true;
-    result.errors.push_back("not repaired: stopped by the user");
-    return result;
+std::string StopMessage(const FileResult& result, bool delivered) {
+  if (result.destination == kStandardOutput) {
+    return "stopped by the user; nothing was written to standard output";
   }
-  if (auto refusal = RefusalBeforeRepair(source, result.destination, options.force)) {
+  return delivered ? "stopped by the user; '" + result.destination +
+                         "' holds only what was recovered until then"
+                   : "stopped by the user; '" + result.destination + "' was not written";
+}
+
+struct RepairSettings {
+  const Options& options;
+  uint16_t langId;
+  bool reportShown;
+};
+
+FileResult RepairOne(const RepairSettings& settings, const PlannedRepair& planned,
+                     ProgressBar& bar) {
+  const Options& options = settings.options;
+  FileResult result;
+  result.source = planned.source;
+  result.destination = planned.destination;
+  const bool toStdout = planned.destination == kStandardOutput;
+
+  std::optional<PrivateOutput> privateOutput;
+  std::string engineDestination = planned.destination;
+  if (toStdout) {
+    std::string error;
+    const std::string name = DefaultOutputName(planned.source);
+    privateOutput = PrivateOutput::Create(name.substr(name.find_last_of('/') + 1), error);
+    if (!privateOutput) {
+      result.errors.push_back(std::move(error));
+      return result;
+    }
+    engineDestination = privateOutput->Path();
+  }
+  if (auto refusal = RefusalBeforeRepair(planned.source, engineDestination, options.force)) {
     result.errors.push_back(std::move(*refusal));
     return result;
   }
 
+  uint32_t engineOptions = options.deep ? KORVA_OPTION_DEEP_RECOVERY : 0u;
+  // The check above is minutes older than the delivery: without --force the
+  // engine itself refuses a file that has appeared at the destination since.
+  if (!options.force || toStdout) engineOptions |= KORVA_OPTION_KEEP_EXISTING;
   TerminalObserver observer(bar);
-  bar.Start(source);
-  RepairOutcome outcome =
-      RunRepair({source, result.destination, langId, options.deep ? KORVA_OPTION_DEEP_RECOVERY : 0u,
-                 &g_stopRequested},
-                observer);
+  bar.Start(planned.source);
+  RepairOutcome outcome = RunRepair(
+      {planned.source, engineDestination, settings.langId, engineOptions, &g_stopRequested},
+      observer);
   bar.Clear();
 
   result.status = StatusOf(outcome);
   result.count = outcome.count;
-  result.stopped = StopRequested();
   result.log = std::move(outcome.logLines);
   result.errors = outcome.errorLines;
   // A user message usually repeats the error line; keep only what is new.
@@ -79,68 +114,98 @@ FileResult RepairOne(const Options& options, const std::string& source, uint16_t
     for (const std::string& error : outcome.errorLines) repeated = repeated || error == message;
     if (!repeated) result.messages.push_back(std::move(message));
   }
-  const bool reportShown = !options.noReport && (options.json || !options.quiet);
-  CollectReport(outcome, reportShown, result);
-  if (result.stopped && result.status == FileStatus::kRecovered) {
-    result.messages.push_back(
-        "stopped by the user; the output holds what was recovered until then");
+  CollectReport(outcome, settings.reportShown && !StopRequested(), result);
+
+  if (!StopRequested() && toStdout && result.status == FileStatus::kRecovered) {
+    std::string error;
+    if (!privateOutput->CopyToStandardOutput(error) && !StopRequested()) {
+      result.status = FileStatus::kFailed;
+      result.errors.push_back(std::move(error));
+    }
+  }
+  // A stop that came at any moment of this file, even one the engine no
+  // longer saw, means the user did not get what was asked for.
+  if (StopRequested()) {
+    result.errors.push_back(StopMessage(result, outcome.result != 0));
+    result.status = FileStatus::kStopped;
+    result.report.Reset();
   }
   if (result.status == FileStatus::kNothingRecovered && result.errors.empty()) {
-    result.errors.push_back(result.stopped ? "stopped by the user; nothing recovered"
-                                           : "no FIT data could be recovered");
+    result.errors.push_back("no FIT data could be recovered");
   }
   return result;
 }
 
-// Prints one file's outcome; returns whether anything went to stdout.
+// Prints one file's outcome; returns whether anything went to the results.
 bool PrintText(const Options& options, const FileResult& result, bool first) {
   for (const std::string& error : result.errors) PrintFileError(result.source, error);
   for (const std::string& message : result.messages) PrintFileError(result.source, message);
   if (options.quiet || result.status == FileStatus::kSkipped) return false;
   std::string text = first ? "" : "\n";
-  text += result.source + " -> " + result.destination + "\n";
+  text += result.source + " -> " +
+          (result.destination == kStandardOutput ? "standard output" : result.destination) + "\n";
   for (const std::string& line : result.log) text += line + "\n";
-  if (result.report && !result.report->empty()) {
-    text += "\n" + *result.report;
-    if (text.back() != '\n') text += '\n';
-  }
   PrintResult(text);
+  if (result.report) {
+    char last = '\n';
+    PrintResult("\n");
+    const bool complete = StreamReport(result.report.get(), [&](std::string_view block) {
+      if (block.empty()) return;
+      PrintResult(block);
+      last = block.back();
+    });
+    // The report's last line has no line end of its own.
+    if (last != '\n') PrintResult("\n");
+    if (!complete) PrintFileError(result.source, "read error in the content report");
+  }
   return true;
 }
 
-std::string Summary(const std::vector<FileResult>& results) {
-  size_t recovered = 0;
-  for (const FileResult& result : results) {
-    if (result.status == FileStatus::kRecovered) ++recovered;
-  }
-  return std::to_string(recovered) + " of " + std::to_string(results.size()) +
-         (results.size() == 1 ? " file" : " files") + " repaired.\n";
+std::string Summary(size_t recovered, size_t inputs, bool stopped) {
+  return std::to_string(recovered) + " of " + std::to_string(inputs) +
+         (inputs == 1 ? " file" : " files") + " repaired" +
+         (stopped ? " (stopped by the user).\n" : ".\n");
 }
 
 }  // namespace
 
 int RunRepairCommand(const Options& options, uint16_t langId) {
+  const RepairPlan plan = PlanRepairs(options);
+  if (!plan.error.empty()) {
+    PrintUsageError(plan.error);
+    return kExitUsage;
+  }
+  const bool toStdout = options.output && *options.output == kStandardOutput;
+  if (toStdout) SendResultsToStderr();
   InstallStopHandler();
+
+  const RepairSettings settings{options, langId,
+                                !options.noReport && (options.json || !options.quiet)};
   ProgressBar bar(stderr, !options.quiet && IsTerminal(stderr));
-  std::vector<FileResult> results;
+  JsonRunPrinter json(PrintResult);
+  size_t recovered = 0;
+  bool allRecovered = true;
   bool printed = false;
-  for (const std::string& source : options.files) {
-    results.push_back(RepairOne(options, source, langId, bar));
-    const FileResult& result = results.back();
+  for (const PlannedRepair& planned : plan.repairs) {
+    // Once stopped, no further file is begun.
+    if (StopRequested()) break;
+    const FileResult result = RepairOne(settings, planned, bar);
+    if (result.status == FileStatus::kRecovered) ++recovered;
+    allRecovered = allRecovered && result.status == FileStatus::kRecovered;
     if (options.json) {
-      for (const std::string& error : result.errors) PrintFileError(source, error);
+      for (const std::string& error : result.errors) PrintFileError(result.source, error);
+      if (!json.File(result)) PrintFileError(result.source, "read error in the content report");
     } else if (PrintText(options, result, !printed)) {
       printed = true;
     }
   }
+  const bool stopped = StopRequested();
   if (options.json)
-    PrintResult(RepairDocument(results));
+    json.Finish(plan.repairs.size(), stopped);
   else
-    PrintResult((printed ? "\n" : "") + Summary(results));
-  for (const FileResult& result : results) {
-    if (result.status != FileStatus::kRecovered) return 1;
-  }
-  return 0;
+    PrintResult((printed ? "\n" : "") + Summary(recovered, plan.repairs.size(), stopped));
+  if (stopped) return StopExitStatus();
+  return allRecovered ? 0 : 1;
 }
 
 }  // namespace korva::cli

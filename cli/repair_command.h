@@ -7,7 +7,8 @@
 
 namespace korva::cli {
 
-// Returns the exit status: 0 when every file recovered something, else 1.
+// Returns the exit status: 0 when every file recovered something, 1 when one
+// did not, 2 for a run refused as a whole, 128 + the signal when stopped.
 int RunRepairCommand(const Options& options, uint16_t langId);
 
 }  // namespace korva::cli

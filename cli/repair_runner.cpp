@@ -3,6 +3,7 @@
 #include <korva/korva.h>
 
 #include <cstring>
+#include <string>
 
 #include "cli/report_file.h"
 #include "engine/platform/utf16.h"
@@ -10,10 +11,17 @@
 namespace korva::cli {
 namespace {
 
+struct LineCounts {
+  uint64_t log = 0;
+  uint64_t error = 0;
+  uint64_t user = 0;
+};
+
 struct CallbackContext {
   const volatile std::sig_atomic_t* stopFlag;
   RepairObserver* observer;
   RepairOutcome* outcome;
+  LineCounts seen;
 };
 
 // Engine texts are NUL-terminated UTF-16, valid only during the callback.
@@ -25,6 +33,16 @@ std::string EngineText(uintptr_t wparam) {
   return utf8;
 }
 
+void Keep(std::vector<std::string>& lines, uint64_t& seen, uintptr_t wparam) {
+  if (++seen <= kMaxKeptLines) lines.push_back(EngineText(wparam));
+}
+
+void NoteDropped(std::vector<std::string>& lines, uint64_t seen) {
+  if (seen > kMaxKeptLines) {
+    lines.push_back("(" + std::to_string(seen - kMaxKeptLines) + " more lines not shown)");
+  }
+}
+
 int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
   RepairOutcome& outcome = *context.outcome;
   switch (msg) {
@@ -32,13 +50,13 @@ int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
       if (wparam != 0) context.observer->OnProgress(*reinterpret_cast<const uint8_t*>(wparam));
       return 0;
     case MSG_LOG_LINE:
-      outcome.logLines.push_back(EngineText(wparam));
+      Keep(outcome.logLines, context.seen.log, wparam);
       return 0;
     case MSG_ERROR_LINE:
-      outcome.errorLines.push_back(EngineText(wparam));
+      Keep(outcome.errorLines, context.seen.error, wparam);
       return 0;
     case MSG_USER_MESSAGE:
-      outcome.userMessages.push_back(EngineText(wparam));
+      Keep(outcome.userMessages, context.seen.user, wparam);
       return 0;
     case MSG_REPORT_READY:
       if (wparam != 0) outcome.reportPaths.push_back(EngineText(wparam));
@@ -69,7 +87,7 @@ int32_t OnEngineMessage(int32_t msg, uintptr_t wparam, uintptr_t userData) {
 
 RepairOutcome RunRepair(const RepairRequest& request, RepairObserver& observer) {
   RepairOutcome outcome;
-  CallbackContext context{request.stopFlag, &observer, &outcome};
+  CallbackContext context{request.stopFlag, &observer, &outcome, {}};
   const std::u16string source = platform::FromUtf8(request.source);
   const std::u16string destination = platform::FromUtf8(request.destination);
   TOptionsStruct options{};
@@ -86,6 +104,9 @@ RepairOutcome RunRepair(const RepairRequest& request, RepairObserver& observer) 
   block.userData = reinterpret_cast<uintptr_t>(&context);
   KorvaMaskBlock(&block);
   outcome.result = RepairEntry(&block);
+  NoteDropped(outcome.logLines, context.seen.log);
+  NoteDropped(outcome.errorLines, context.seen.error);
+  NoteDropped(outcome.userMessages, context.seen.user);
   return outcome;
 }
 

@@ -18,6 +18,10 @@ struct RepairRequest {
   const volatile std::sig_atomic_t* stopFlag = nullptr;
 };
 
+// At most this many lines of each kind are kept; a run that sends more keeps
+// the first ones and a last line that tells how many more there were.
+inline constexpr size_t kMaxKeptLines = 1000;
+
 // Texts already converted to UTF-8; line ends inside them are LF.
 struct RepairOutcome {
   int32_t result = 0;     // RepairEntry's result: 1 when something was recovered
@@ -26,7 +30,8 @@ struct RepairOutcome {
   std::vector<std::string> logLines;
   std::vector<std::string> errorLines;
   std::vector<std::string> userMessages;
-  // Every report path announced; the caller owns (and deletes) the files.
+  // Every report path announced (the engine announces one); the caller owns
+  // (and deletes) the files.
   std::vector<std::string> reportPaths;
 };
 

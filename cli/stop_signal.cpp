@@ -8,7 +8,10 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 namespace {
 
-extern "C" void OnInterrupt(int) {
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+  if (g_stopSignal == 0) g_stopSignal = signal;
   g_stopRequested = 1;
 }
 
@@ -16,11 +19,16 @@ extern "C" void OnInterrupt(int) {
 
 void InstallStopHandler() {
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
+  action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  // SA_RESETHAND restores the default after one delivery: the second Ctrl-C kills.
+  // SA_RESETHAND restores the default after one delivery: a second Ctrl-C kills.
   action.sa_flags = SA_RESETHAND | SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopExitStatus() {
+  return 128 + (g_stopSignal != 0 ? static_cast<int>(g_stopSignal) : SIGINT);
 }
 
 }  // namespace korva::cli

@@ -1,6 +1,7 @@
 #include "cli/file_checks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,9 +53,30 @@ TEST_F(RefusalBeforeRepairTest, RefusesAnExistingOutputUnlessForced) {
   EXPECT_TRUE(RefusalBeforeRepair(source, Path("dangling.fit"), false));
 }
 
-TEST_F(RefusalBeforeRepairTest, RefusesADirectoryAndNamesThatAreNotUtf8) {
-  fs::create_directory(Path("out.fit"));
-  EXPECT_TRUE(RefusalBeforeRepair(source, Path("out.fit"), true));
+TEST_F(RefusalBeforeRepairTest, RefusesWhatIsNotARegularFileEvenWithForce) {
+  fs::create_directory(Path("dir.fit"));
+  ASSERT_EQ(mkfifo(Path("fifo.fit").c_str(), 0600), 0);
+  test::WriteFile(Path("real.fit"), {7});
+  fs::create_symlink(Path("real.fit"), Path("link.fit"));
+  const struct {
+    std::string destination;
+    const char* reason;
+  } cases[] = {
+      {Path("dir.fit"), "is a directory"},
+      {Path("fifo.fit"), "is a FIFO"},
+      {"/dev/null", "is a device"},
+      // A rename would replace the link, not write where it points.
+      {Path("link.fit"), "is a symbolic link"},
+      {"/dev/stdout", "is a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    const auto refusal = RefusalBeforeRepair(source, c.destination, true);
+    ASSERT_TRUE(refusal) << c.destination;
+    EXPECT_NE(refusal->find("'" + c.destination + "' " + c.reason), std::string::npos) << *refusal;
+  }
+}
+
+TEST_F(RefusalBeforeRepairTest, RefusesNamesThatAreNotUtf8) {
   EXPECT_TRUE(RefusalBeforeRepair(Path("bad\xff.fit"), Path("x.fit"), false));
   EXPECT_TRUE(RefusalBeforeRepair(source, Path("bad\xff.fit"), false));
   EXPECT_TRUE(IsUtf8Name("läufe/früh.fit"));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/json_output.h"
+#include "cli/report_file.h"
+#include "tests/support/test_files.h"
 
 namespace korva::cli {
 namespace {
@@ -63,29 +65,69 @@ TEST(JsonWriter, PutsCommasBetweenMembersAndElementsOnly) {
   EXPECT_EQ(json.Text(), R"({"a":[1,"x",null,{}],"b":false,"c":[]})");
 }
 
-TEST(RepairDocument, DescribesEveryFileAndTheSummary) {
+TEST(JsonStringPieces, GiveTheSameLiteralWhereverTheTextIsCut) {
+  const std::string text =
+      "Zürich 中 \xF0\x9F\x9A\xB4 \"q\"\n\xE4\x41 \x80\xC3\x80\x80 end\xE4\xB8";
+  for (size_t first = 0; first <= text.size(); ++first) {
+    for (size_t second = first; second <= text.size(); second += 3) {
+      JsonStringPieces pieces;
+      std::string out(JsonStringPieces::kBegin);
+      pieces.Append(std::string_view(text).substr(0, first), out);
+      pieces.Append(std::string_view(text).substr(first, second - first), out);
+      pieces.Append(std::string_view(text).substr(second), out);
+      pieces.End(out);
+      ASSERT_EQ(out, JsonString(text)) << "cut at " << first << " and " << second;
+    }
+  }
+}
+
+TEST(JsonRunPrinter, DescribesEveryFileAndTheSummary) {
+  test::TemporaryDirectory dir;
+  const std::string report = "Message 0 (0) - File ID\r\n";
+  test::WriteFile(dir / "KORVA0.LOG", std::vector<uint8_t>(report.begin(), report.end()));
+
   FileResult recovered;
   recovered.source = "a.fit";
   recovered.destination = "a_fixed.fit";
   recovered.status = FileStatus::kRecovered;
   recovered.count = 12;
   recovered.log = {"line 1", "line \"2\""};
-  recovered.report = "Message 0 (0) - File ID\n";
+  recovered.report = OpenReport((dir / "KORVA0.LOG").string()).fd;
   FileResult skipped;
   skipped.source = "b.fit";
   skipped.destination = "b_fixed.fit";
   skipped.errors = {"the output 'b_fixed.fit' already exists"};
+  FileResult stopped;
+  stopped.source = "c.fit";
+  stopped.destination = "-";
+  stopped.status = FileStatus::kStopped;
 
-  EXPECT_EQ(RepairDocument({recovered, skipped}),
+  std::string document;
+  JsonRunPrinter printer([&](std::string_view text) { document += text; });
+  EXPECT_TRUE(printer.File(recovered));
+  EXPECT_TRUE(printer.File(skipped));
+  EXPECT_TRUE(printer.File(stopped));
+  printer.Finish(4, true);
+  EXPECT_EQ(document,
             R"({"files":[)"
             R"({"source":"a.fit","destination":"a_fixed.fit","result":"recovered","count":12,)"
             R"("stopped":false,"log":["line 1","line \"2\""],"errors":[],"messages":[],)"
             R"("report":"Message 0 (0) - File ID\n"},)"
             R"({"source":"b.fit","destination":"b_fixed.fit","result":"skipped","count":0,)"
             R"("stopped":false,"log":[],"errors":["the output 'b_fixed.fit' already exists"],)"
-            R"("messages":[],"report":null}],)"
-            R"("summary":{"files":2,"recovered":1}})"
+            R"("messages":[],"report":null},)"
+            R"({"source":"c.fit","destination":"-","result":"stopped","count":0,)"
+            R"("stopped":true,"log":[],"errors":[],"messages":[],"report":null}],)"
+            R"("summary":{"files":4,"recovered":1},"stopped":true})"
             "\n");
+}
+
+TEST(JsonRunPrinter, IsAWholeDocumentWhenNoFileWasBegun) {
+  std::string document;
+  JsonRunPrinter printer([&](std::string_view text) { document += text; });
+  printer.Finish(2, true);
+  EXPECT_EQ(document, R"({"files":[],"summary":{"files":2,"recovered":0},"stopped":true})"
+                      "\n");
 }
 
 }  // namespace

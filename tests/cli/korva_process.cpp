@@ -1,6 +1,7 @@
 #include "tests/cli/korva_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,10 @@ std::string Slurp(const fs::path& path) {
                             const std::vector<std::string>& environment) {
   const int in = open("/dev/null", O_RDONLY);
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // errPath may name a pseudo-terminal: no O_CREAT there.
+  const int err =
+      open(errPath.c_str(),
+           O_WRONLY | O_NOCTTY | (fs::is_character_file(errPath) ? 0 : O_CREAT | O_TRUNC), 0600);
   if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
       chdir(workDir.c_str()) != 0) {
     _exit(127);
@@ -51,7 +55,8 @@ std::string Slurp(const fs::path& path) {
 }  // namespace
 
 KorvaProcess::KorvaProcess(const std::vector<std::string>& args, const fs::path& workDir,
-                           const fs::path& tempDir, const std::vector<std::string>& locale)
+                           const fs::path& tempDir, const std::vector<std::string>& locale,
+                           bool stderrOnTerminal)
     // The captured streams live beside tempDir, never inside the folders under test.
     : capture_(tempDir.parent_path() / (tempDir.filename().string() + ".capture")) {
   fs::create_directories(capture_);
@@ -60,9 +65,35 @@ KorvaProcess::KorvaProcess(const std::vector<std::string>& args, const fs::path&
                                           "TMPDIR=" + tempDir.string()};
   if (locale.empty()) environment.push_back("LC_ALL=C.UTF-8");
   environment.insert(environment.end(), locale.begin(), locale.end());
+  fs::path errPath = capture_ / "stderr";
+  if (stderrOnTerminal) {
+    terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    errPath = ptsname(terminal_);
+  }
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) ExecChild(args, workDir, capture_ / "stdout", capture_ / "stderr", environment);
+  if (pid_ == 0) ExecChild(args, workDir, capture_ / "stdout", errPath, environment);
+}
+
+bool KorvaProcess::ReadTerminal(int timeoutMs) {
+  pollfd ready{terminal_, POLLIN, 0};
+  if (poll(&ready, 1, timeoutMs) <= 0) return true;
+  char buffer[4096];
+  const ssize_t got = read(terminal_, buffer, sizeof buffer);
+  if (got == 0) return false;
+  if (got < 0) return errno == EINTR;  // EIO once korva is gone
+  shown_.append(buffer, static_cast<size_t>(got));
+  return true;
+}
+
+bool KorvaProcess::WaitForTerminal(const std::function<bool(const std::string&)>& ready) {
+  for (int rounds = 0; rounds < 60000; ++rounds) {
+    if (ready(shown_)) return true;
+    if (!ReadTerminal(1)) return ready(shown_);
+  }
+  return false;
 }
 
 KorvaProcess::~KorvaProcess() {
@@ -78,13 +109,25 @@ void KorvaProcess::Signal(int signal) const {
 
 KorvaRun KorvaProcess::Wait() {
   int status = 0;
+  // Drained to its end (EIO once korva has exited): a full terminal would
+  // block korva's writes.
+  if (terminal_ >= 0) {
+    while (ReadTerminal(100)) {
+    }
+  }
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
   KorvaRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = Slurp(capture_ / "stdout");
-  run.err = Slurp(capture_ / "stderr");
+  if (terminal_ >= 0) {
+    run.err = shown_;
+    close(terminal_);
+    terminal_ = -1;
+  } else {
+    run.err = Slurp(capture_ / "stderr");
+  }
   std::error_code ignored;
   fs::remove_all(capture_, ignored);
   return run;

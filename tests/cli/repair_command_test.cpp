@@ -1,7 +1,9 @@
 // End-to-end: the built korva binary repairing fixture files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 
@@ -80,18 +82,79 @@ TEST_F(KorvaRepairTest, RefusesAnExistingOutputUnlessForced) {
   ExpectTemporaryFolderEmpty();
 }
 
-TEST_F(KorvaRepairTest, RefusesToWriteOverTheSourceItself) {
+TEST_F(KorvaRepairTest, RefusesARunThatWritesOverOneOfItsInputs) {
   const Bytes damaged = MakeDamagedRide(30);
+  const Bytes other = MakeRide(5);
   Put("run.fit", damaged);
+  Put("run_fixed.fit", other);
   fs::create_symlink("run.fit", work / "link.fit");
-  for (const std::string output : {"run.fit", "./run.fit", "link.fit"}) {
-    const KorvaRun run = Run({"repair", "--force", "-o", output, "run.fit"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(
-        Contains(run.err, "korva: run.fit: the output '" + output + "' is the input file itself"))
-        << run.err;
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"repair", "--force", "-o", "run.fit", "run.fit"},
+       "the output 'run.fit' of 'run.fit' is that input file itself"},
+      {{"repair", "--force", "-o", "./run.fit", "run.fit"}, "is that input file itself"},
+      {{"repair", "--force", "-o", "link.fit", "run.fit"}, "is that input file itself"},
+      // The first repair would replace the second input before it is read.
+      {{"repair", "-f", "run.fit", "run_fixed.fit"},
+       "the output 'run_fixed.fit' of 'run.fit' is the input file 'run_fixed.fit'"},
+  };
+  for (const auto& c : cases) {
+    const KorvaRun run = Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << "a usage error";
+    EXPECT_TRUE(run.err.starts_with("korva: the output '")) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.error)) << run.err;
+    EXPECT_EQ(run.out, "");
   }
   EXPECT_EQ(ReadFile(work / "run.fit"), damaged);
+  EXPECT_EQ(ReadFile(work / "run_fixed.fit"), other);
+  EXPECT_FALSE(fs::exists(work / "run_fixed_fixed.fit")) << "nothing was repaired";
+}
+
+TEST_F(KorvaRepairTest, RefusesADestinationThatIsNotARegularFile) {
+  Put("run.fit", MakeRide(5));
+  fs::create_directory(work / "folder.fit");
+  ASSERT_EQ(mkfifo((work / "pipe.fit").c_str(), 0600), 0);
+  const struct {
+    std::string output;
+    std::string reason;
+  } cases[] = {{"folder.fit", "is a directory"},
+               {"pipe.fit", "is a FIFO"},
+               {"/dev/stdout", "is a symbolic link"}};
+  for (const auto& c : cases) {
+    const KorvaRun run = Run({"repair", "--force", "-o", c.output, "run.fit"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.err, "korva: run.fit: the output '" + c.output + "' " + c.reason))
+        << run.err;
+  }
+  EXPECT_TRUE(fs::is_directory(work / "folder.fit"));
+  EXPECT_TRUE(fs::is_empty(work / "folder.fit"));
+  EXPECT_TRUE(fs::is_fifo(work / "pipe.fit"));
+  ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(KorvaRepairTest, DashWritesTheRepairedBytesToStandardOutputAndTextToStderr) {
+  Put("run.fit", MakeDamagedRide(80));
+  const KorvaRun toFile = Run({"repair", "-o", "out.fit", "run.fit"});
+  ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+  const Bytes repaired = ReadFile(work / "out.fit");
+
+  const KorvaRun run = Run({"repair", "-o", "-", "run.fit"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Bytes(run.out.begin(), run.out.end()), repaired);
+  EXPECT_TRUE(Contains(run.err, "run.fit -> standard output\n")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "Message 0 (0) - File ID")) << "the report goes to stderr";
+  EXPECT_TRUE(run.err.ends_with("\n1 of 1 file repaired.\n")) << run.err;
+  EXPECT_FALSE(fs::exists(work / "run_fixed.fit"));
+  ExpectTemporaryFolderEmpty();  // the private folder too
+
+  const KorvaRun json = Run({"repair", "--json", "-o", "-", "run.fit"});
+  EXPECT_EQ(Bytes(json.out.begin(), json.out.end()), repaired);
+  JsonValue doc;
+  ASSERT_NO_THROW(doc = ParseJson(json.err)) << json.err;
+  EXPECT_EQ(doc["files"][0]["destination"].text, "-");
+  EXPECT_EQ(doc["files"][0]["result"].text, "recovered");
 }
 
 TEST_F(KorvaRepairTest, NamesAMissingFileWithTheEnginesReason) {
@@ -195,12 +258,67 @@ TEST_F(KorvaRepairTest, CtrlCStopsTheRepairCleanlyAndSkipsTheRest) {
   for (int i = 0; i < 10000 && fs::is_empty(temp.path()); ++i) usleep(1000);
   korva.Signal(SIGINT);
   const KorvaRun run = korva.Wait();
-  EXPECT_EQ(run.exitCode, 1) << "a clean stop, not death by signal";
-  EXPECT_TRUE(Contains(run.err, "korva: next.fit: not repaired: stopped by the user")) << run.err;
+  EXPECT_EQ(run.exitCode, 130) << "a clean stop that tells the shell it was interrupted";
   EXPECT_TRUE(Contains(run.err, "korva: big.fit: stopped by the user")) << run.err;
+  EXPECT_FALSE(Contains(run.err, "next.fit")) << "the next file is not begun: " << run.err;
   EXPECT_FALSE(fs::exists(work / "next_fixed.fit"));
-  EXPECT_TRUE(run.out.ends_with("0 of 2 files repaired.\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("0 of 2 files repaired (stopped by the user).\n")) << run.out;
   ExpectTemporaryFolderEmpty();
+}
+
+// True once the progress bar has gone back: the scan is over and the writer,
+// which stops between messages and would deliver what it has, has begun.
+bool WriterHasBegun(const std::string& terminal) {
+  int last = -1;
+  for (size_t end = terminal.find('%'); end != std::string::npos;
+       end = terminal.find('%', end + 1)) {
+    size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(terminal[begin - 1]))) --begin;
+    if (begin == end) continue;
+    const int percent = std::stoi(terminal.substr(begin, end - begin));
+    if (percent < last) return true;
+    last = percent;
+  }
+  return false;
+}
+
+TEST_F(KorvaRepairTest, AStopNeverReplacesAnExistingOutputNorPassesForSuccess) {
+  // Valid FIT data all through (two files in a chain): a stop finds plenty
+  // recovered already.
+  Bytes big = MakeRide(1'300'000);
+  big.insert(big.end(), big.begin(), big.end());
+  Put("big.fit", big);
+  big.clear();
+  Put("next.fit", MakeRide(5));
+  const Bytes old = MakeRide(3);
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "--json" : "text");
+    Put("big_fixed.fit", old);
+    std::vector<std::string> args = {"repair", "--force", "big.fit", "next.fit"};
+    if (json) args.push_back("--json");
+    KorvaProcess korva(args, work.path(), temp.path(), {}, /*stderrOnTerminal=*/true);
+    EXPECT_TRUE(korva.WaitForTerminal(WriterHasBegun));
+    korva.Signal(SIGINT);
+    const KorvaRun run = korva.Wait();
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_EQ(ReadFile(work / "big_fixed.fit"), old) << "byte for byte";
+    EXPECT_FALSE(fs::exists(work / "next_fixed.fit"));
+    EXPECT_TRUE(Contains(run.err, "korva: big.fit: stopped by the user")) << run.err;
+    if (json) {
+      JsonValue doc;
+      ASSERT_NO_THROW(doc = ParseJson(run.out)) << run.out;
+      EXPECT_EQ(doc["stopped"].kind, JsonValue::Kind::kBool);
+      EXPECT_TRUE(doc["stopped"].boolean);
+      ASSERT_EQ(doc["files"].items.size(), 1u) << "the next file is not begun";
+      EXPECT_EQ(doc["files"][0]["result"].text, "stopped");
+      EXPECT_EQ(doc["summary"]["files"].number, 2);
+      EXPECT_EQ(doc["summary"]["recovered"].number, 0);
+    } else {
+      EXPECT_FALSE(Contains(run.out, "repaired.\n")) << run.out;
+      EXPECT_TRUE(Contains(run.out, "(stopped by the user)")) << run.out;
+    }
+    ExpectTemporaryFolderEmpty();
+  }
 }
 
 TEST_F(KorvaRepairTest, UsageErrorsExitWithTwoBeforeTouchingAnyFile) {
