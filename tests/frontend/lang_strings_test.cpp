@@ -66,7 +66,8 @@ QString FileValue(const TLangEntry& entry) {
 bool ProductOnly(const TLangEntry& entry) {
   static const QSet<QString> keys = {"SOpenFilter",          "SSaveFilter",
                                      "SOpenFixedFileOption", "SRepairSuccessTitle",
-                                     "SRepairSuccessReport", "SShowReparationReport"};
+                                     "SRepairSuccessReport", "SShowReparationReport",
+                                     "SReportCutNote"};
   return keys.contains(Utf8(entry.Key));
 }
 bool ReadByBoth(const TLangEntry& entry) {

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "frontend/framework/check_update_form.h"
+#include "frontend/framework/update_event.h"
 #include "frontend/framework/web_update.h"
 #include "frontend/product/setting.h"
 #include "tests/frontend/fake_http_server.h"
@@ -37,6 +38,21 @@ class TCheckWindowWatch : public QObject {
   }
 };
 
+// Counts the first-show messages the window has received. The window acts on
+// the message in the same dispatch, so once a count is seen the work it starts
+// has been done or has opened its window.
+class TFirstShowWatch : public QObject {
+ public:
+  explicit TFirstShowWatch(QObject* form) { form->installEventFilter(this); }
+  int Received = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == kFirstShowEvent) ++Received;
+    return false;
+  }
+};
+
 }  // namespace
 
 class StartupUpdateTest : public FrontWindowTest {
@@ -63,25 +79,28 @@ class StartupUpdateTest : public FrontWindowTest {
     services.DataRoot = PathOf("");
     services.UpdateInfoUrl = server.Url();
     TTestMainForm form(services);
+    TFirstShowWatch firstShow(&form);
     QCOMPARE(form.Setting().AutoUpdate, autoUpdate);
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(firstShow.Received, 0);
     QVERIFY2(server.Requested.isEmpty(), "nothing is checked before the window shows");
 
     form.show();
+    QTRY_COMPARE(firstShow.Received, 1);
     if (autoUpdate) {
       QTRY_COMPARE(server.Requested, QStringList{"/update.ini"});
       QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
       QCOMPARE(watch.Seen, 1);
     } else {
-      QTest::qWait(300);
       QVERIFY(server.Requested.isEmpty());
       QCOMPARE(watch.Seen, 0);
     }
 
-    // Shown again, the window does not check again.
+    // Shown again, the window posts no second message and does not check again.
     form.hide();
     form.show();
-    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(firstShow.Received, 1);
     QCOMPARE(server.Requested.size(), autoUpdate ? 1 : 0);
     QVERIFY(form.isVisible());
     QCOMPARE(FDialogs.Unexpected(), 0);
