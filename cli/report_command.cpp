@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/console.h"
 #include "engine/report.h"
@@ -24,6 +24,17 @@ int NoClose(std::FILE*) {
   return 0;
 }
 
+struct LastByte {
+  char value = '\n';  // an empty report needs no line end
+};
+
+ssize_t WriteThrough(void* cookie, const char* data, size_t size) {
+  if (size == 0) return 0;
+  PrintResult(std::string_view(data, size));
+  static_cast<LastByte*>(cookie)->value = data[size - 1];
+  return static_cast<ssize_t>(size);
+}
+
 }  // namespace
 
 int RunReportCommand(const std::string& path) {
@@ -38,20 +49,17 @@ int RunReportCommand(const std::string& path) {
     PrintFileError(path, std::strerror(EISDIR));
     return 1;
   }
-  // Written to memory first: the report's last line has no line end of its own.
-  char* buffer = nullptr;
-  size_t size = 0;
-  FilePtr memory(open_memstream(&buffer, &size), std::fclose);
-  if (!memory) {
+  // Streamed to the output as it is decoded; only the last byte is kept, since
+  // the report's last line has no line end of its own.
+  LastByte last;
+  FilePtr out(fopencookie(&last, "w", {nullptr, WriteThrough, nullptr, nullptr}), std::fclose);
+  if (!out) {
     PrintFileError(path, std::strerror(errno));
     return 1;
   }
-  const int status = WriteReport(fit.get(), memory.get(), "\n");
-  memory.reset();  // closing sets buffer and size
-  std::string report(buffer, size);
-  std::free(buffer);
-  if (!report.empty() && report.back() != '\n') report += '\n';
-  PrintResult(report);
+  const int status = WriteReport(fit.get(), out.get(), "\n");
+  out.reset();  // flushes the last block
+  if (last.value != '\n') PrintResult("\n");
   if (std::ferror(fit.get())) {
     PrintFileError(path, "read error; the report stops there");
     return 1;

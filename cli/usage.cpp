@@ -18,8 +18,11 @@ prints the repair log and the content report of the repaired file.
 ("-" reads standard input).
 
 Options for repair:
-  -o, --output=OUT   write the repaired file to OUT (only with one FILE)
-  -f, --force        replace an output file that already exists
+  -o, --output=OUT   write the repaired file to OUT (only with one FILE);
+                     "-" writes it to standard output, and every text
+                     goes to standard error then
+  -f, --force        replace an output file that already exists (only a
+                     regular file: never a directory, FIFO, device or link)
       --lang=LANG    language of the repair messages: a locale code such as
                      de, de_DE or zh_TW, or a language id such as 1031 or
                      0x0407 (default: from LC_ALL, LC_MESSAGES or LANG)
@@ -33,12 +36,16 @@ Options for repair:
   -h, --help         show this help and exit
       --version      show the version and exit
 
-Ctrl-C stops the running repair cleanly; a second Ctrl-C ends korva at once.
+No output may be one of the input files. Ctrl-C (or SIGTERM) stops the
+running repair and begins no further file: the file counts as stopped, never
+as repaired, and an existing output is left as it was. A second Ctrl-C ends
+korva at once.
 
 Exit status:
-  0  every file was repaired (at least one FIT message recovered)
-  1  a file could not be repaired, recovered nothing or was skipped
-  2  the command line was not understood
+  0    every file was repaired (at least one FIT message recovered)
+  1    a file could not be repaired, recovered nothing or was skipped
+  2    the command line was not understood, or an output is one of the inputs
+  130  stopped by Ctrl-C (143 by SIGTERM)
 )";
 }
 
