@@ -3,6 +3,8 @@
 // aborted or started, and broken answers. Never touches another network.
 #include "frontend/framework/web_update.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 
 #include "frontend/framework/check_update_form.h"
 #include "frontend/framework/download_form.h"
+#include "frontend/framework/download_thread.h"
 #include "frontend/framework/lang_strings.h"
 #include "frontend/framework/new_version_form.h"
 #include "frontend/framework/program_version.h"
@@ -135,6 +138,34 @@ class WebUpdateTest : public QObject {
     FLaunched.clear();
     FQuitRequests = 0;
     for (const QString& name : TempFiles()) QFile::remove(FTemp.path() + "/" + name);
+  }
+
+  // A download goes only into the empty file this user made; a name another
+  // user planted in the temporary folder is left as it is.
+  void downloadIntoAPlantedNameWritesNothing_data() {
+    QTest::addColumn<bool>("symlink");
+    QTest::newRow("symlink") << true;
+    QTest::newRow("hard link") << false;
+  }
+  void downloadIntoAPlantedNameWritesNothing() {
+    QFETCH(bool, symlink);
+    const QString victim = FTemp.path() + QStringLiteral("/victim");
+    {
+      QFile file(victim);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("keep me");
+    }
+    const QString planted = FTemp.path() + QStringLiteral("/tmpPLANTED");
+    if (symlink)
+      QVERIFY(QFile::link(victim, planted));
+    else
+      QCOMPARE(link(QFile::encodeName(victim).constData(), QFile::encodeName(planted).constData()),
+               0);
+    QVERIFY(!DownloadToFile(QUrl(FServer->Url("/setup.run")), planted, -1));
+    QVERIFY(FServer->Requested.isEmpty());
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me"));
   }
 
   void parseVersion_data() {
