@@ -193,7 +193,10 @@ int RunRepairCommand(const Options& options, uint16_t langId) {
     if (result.status == FileStatus::kRecovered) ++recovered;
     allRecovered = allRecovered && result.status == FileStatus::kRecovered;
     if (options.json) {
-      for (const std::string& error : result.errors) PrintFileError(result.source, error);
+      // Beside a JSON document on stderr, the lines would spoil it; it has them.
+      if (!toStdout) {
+        for (const std::string& error : result.errors) PrintFileError(result.source, error);
+      }
       if (!json.File(result)) PrintFileError(result.source, "read error in the content report");
     } else if (PrintText(options, result, !printed)) {
       printed = true;

@@ -3,6 +3,8 @@
 #include <korva/korva.h>
 
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <string>
 
 #include "cli/report_file.h"
@@ -11,17 +13,41 @@
 namespace korva::cli {
 namespace {
 
-struct LineCounts {
-  uint64_t log = 0;
-  uint64_t error = 0;
-  uint64_t user = 0;
+// The first and the last lines of one kind, and how many fell between.
+class KeptLines {
+ public:
+  void Add(std::string line) {
+    if (head_.size() < kKeptLinesAtEachEnd) {
+      head_.push_back(std::move(line));
+      return;
+    }
+    tail_.push_back(std::move(line));
+    if (tail_.size() > kKeptLinesAtEachEnd) {
+      tail_.pop_front();
+      ++omitted_;
+    }
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> lines = std::move(head_);
+    if (omitted_ > 0) lines.push_back("(" + std::to_string(omitted_) + " more lines not shown)");
+    lines.insert(lines.end(), std::make_move_iterator(tail_.begin()),
+                 std::make_move_iterator(tail_.end()));
+    return lines;
+  }
+
+ private:
+  std::vector<std::string> head_;
+  std::deque<std::string> tail_;
+  uint64_t omitted_ = 0;
 };
 
 struct CallbackContext {
   const volatile std::sig_atomic_t* stopFlag;
   RepairObserver* observer;
   RepairOutcome* outcome;
-  LineCounts seen;
+  KeptLines log;
+  KeptLines errors;
+  KeptLines userMessages;
 };
 
 // Engine texts are NUL-terminated UTF-16, valid only during the callback.
@@ -33,16 +59,6 @@ std::string EngineText(uintptr_t wparam) {
   return utf8;
 }
 
-void Keep(std::vector<std::string>& lines, uint64_t& seen, uintptr_t wparam) {
-  if (++seen <= kMaxKeptLines) lines.push_back(EngineText(wparam));
-}
-
-void NoteDropped(std::vector<std::string>& lines, uint64_t seen) {
-  if (seen > kMaxKeptLines) {
-    lines.push_back("(" + std::to_string(seen - kMaxKeptLines) + " more lines not shown)");
-  }
-}
-
 int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
   RepairOutcome& outcome = *context.outcome;
   switch (msg) {
@@ -50,13 +66,13 @@ int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
       if (wparam != 0) context.observer->OnProgress(*reinterpret_cast<const uint8_t*>(wparam));
       return 0;
     case MSG_LOG_LINE:
-      Keep(outcome.logLines, context.seen.log, wparam);
+      context.log.Add(EngineText(wparam));
       return 0;
     case MSG_ERROR_LINE:
-      Keep(outcome.errorLines, context.seen.error, wparam);
+      context.errors.Add(EngineText(wparam));
       return 0;
     case MSG_USER_MESSAGE:
-      Keep(outcome.userMessages, context.seen.user, wparam);
+      context.userMessages.Add(EngineText(wparam));
       return 0;
     case MSG_REPORT_READY:
       if (wparam != 0) outcome.reportPaths.push_back(EngineText(wparam));
@@ -87,7 +103,7 @@ int32_t OnEngineMessage(int32_t msg, uintptr_t wparam, uintptr_t userData) {
 
 RepairOutcome RunRepair(const RepairRequest& request, RepairObserver& observer) {
   RepairOutcome outcome;
-  CallbackContext context{request.stopFlag, &observer, &outcome, {}};
+  CallbackContext context{request.stopFlag, &observer, &outcome, {}, {}, {}};
   const std::u16string source = platform::FromUtf8(request.source);
   const std::u16string destination = platform::FromUtf8(request.destination);
   TOptionsStruct options{};
@@ -104,9 +120,9 @@ RepairOutcome RunRepair(const RepairRequest& request, RepairObserver& observer) 
   block.userData = reinterpret_cast<uintptr_t>(&context);
   KorvaMaskBlock(&block);
   outcome.result = RepairEntry(&block);
-  NoteDropped(outcome.logLines, context.seen.log);
-  NoteDropped(outcome.errorLines, context.seen.error);
-  NoteDropped(outcome.userMessages, context.seen.user);
+  outcome.logLines = context.log.Take();
+  outcome.errorLines = context.errors.Take();
+  outcome.userMessages = context.userMessages.Take();
   return outcome;
 }
 

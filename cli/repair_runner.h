@@ -18,9 +18,10 @@ struct RepairRequest {
   const volatile std::sig_atomic_t* stopFlag = nullptr;
 };
 
-// At most this many lines of each kind are kept; a run that sends more keeps
-// the first ones and a last line that tells how many more there were.
-inline constexpr size_t kMaxKeptLines = 1000;
+// Of each kind of line, at most this many from the start and as many from the
+// end are kept (the engine counts recovered messages in a line per hundred, so
+// a big file sends thousands); one line in between tells how many were left out.
+inline constexpr size_t kKeptLinesAtEachEnd = 100;
 
 // Texts already converted to UTF-8; line ends inside them are LF.
 struct RepairOutcome {

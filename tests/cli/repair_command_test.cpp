@@ -232,6 +232,22 @@ TEST_F(KorvaRepairTest, JsonIsOneDocumentDescribingEveryFile) {
   ExpectTemporaryFolderEmpty();
 }
 
+TEST_F(KorvaRepairTest, KeepsTheFirstAndLastLogLinesOfALongRepair) {
+  // The engine counts every hundred messages in a line of its own.
+  Put("long.fit", MakeRide(30'000));
+  const KorvaRun run = Run({"repair", "--json", "--no-report", "long.fit"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  JsonValue doc;
+  ASSERT_NO_THROW(doc = ParseJson(run.out));
+  const JsonValue& file = doc["files"][0];
+  ASSERT_EQ(file["log"].items.size(), 201u);
+  EXPECT_EQ(file["log"].items[0].text, "Analyzing the source file ...");
+  EXPECT_TRUE(file["log"].items[100].text.ends_with(" more lines not shown)"))
+      << file["log"].items[100].text;
+  const std::string count = std::to_string(static_cast<int>(file["count"].number));
+  EXPECT_TRUE(Contains(file["log"].items.back().text, count + ".")) << "the final count stays";
+}
+
 // Pseudo-random bytes: nothing a scanner could take for FIT structures quickly.
 Bytes Noise(size_t size) {
   Bytes bytes(size);
@@ -319,6 +335,22 @@ TEST_F(KorvaRepairTest, AStopNeverReplacesAnExistingOutputNorPassesForSuccess) {
     }
     ExpectTemporaryFolderEmpty();
   }
+}
+
+TEST_F(KorvaRepairTest, WithoutForceAFileThatAppearsDuringTheRepairIsKept) {
+  Put("big.fit", MakeRide(1'300'000));
+  KorvaProcess korva({"repair", "--no-report", "big.fit"}, work.path(), temp.path(), {},
+                     /*stderrOnTerminal=*/true);
+  // The check for an existing output is over once the engine reports progress.
+  EXPECT_TRUE(korva.WaitForTerminal(
+      [](const std::string& shown) { return shown.find('%') != std::string::npos; }));
+  const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+  Put("big_fixed.fit", theirs);
+  const KorvaRun run = korva.Wait();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(ReadFile(work / "big_fixed.fit"), theirs);
+  EXPECT_TRUE(Contains(run.err, "korva: big.fit: ")) << run.err;
+  EXPECT_TRUE(run.out.ends_with("0 of 1 file repaired.\n")) << run.out;
 }
 
 TEST_F(KorvaRepairTest, UsageErrorsExitWithTwoBeforeTouchingAnyFile) {
