@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -38,7 +39,17 @@ void CheckRepairedOutput(std::span<const uint8_t> source, const Bytes& output, u
 }
 
 bool IsIntactFit(const Bytes& bytes) {
-  return test::CheckFitChain(bytes).empty() && test::WalkLayout(bytes).complete;
+  if (!test::CheckFitChain(bytes).empty()) return false;
+  const test::FitLayout layout = test::WalkLayout(bytes);
+  if (!layout.complete) return false;
+  for (const test::RecordSpan& record : layout.records) {
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(record.offset);
+    if (record.definition ? bytes[record.offset + 2] > 1
+                          : std::all_of(first, first + static_cast<std::ptrdiff_t>(record.length),
+                                        [](uint8_t b) { return b == 0; }))
+      return false;
+  }
+  return true;
 }
 
 int32_t CheckingCallback(int32_t msg, uintptr_t wparam, uintptr_t) {
