@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -72,8 +73,10 @@ PrivateOutput::~PrivateOutput() {
 
 void PrivateOutput::Remove() {
   if (folder_.empty()) return;
-  ::unlink(path_.c_str());
-  ::rmdir(folder_.c_str());
+  // With whatever else a failed delivery left in it; nobody else can enter
+  // the folder, and remove_all does not follow links.
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
   folder_.clear();
 }
 

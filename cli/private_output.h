@@ -18,7 +18,7 @@ class PrivateOutput {
   PrivateOutput& operator=(PrivateOutput&& other) noexcept;
   PrivateOutput(const PrivateOutput&) = delete;
   PrivateOutput& operator=(const PrivateOutput&) = delete;
-  // Removes the file and the folder.
+  // Removes the folder with everything in it.
   ~PrivateOutput();
 
   const std::string& Path() const { return path_; }
