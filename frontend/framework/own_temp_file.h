@@ -27,7 +27,6 @@ class TOwnTempFile {
   ~TOwnTempFile();
 
   int Handle() const { return FHandle; }
-  const QString& Path() const { return FPath; }
   // Removes the name when it still names the opened file; true when it did.
   bool RemoveName();
 
