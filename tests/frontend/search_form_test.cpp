@@ -74,6 +74,33 @@ void ClickRow(TSearchForm& form, int row, Qt::KeyboardModifiers modifiers = {}) 
                     form.fl->visualItemRect(item).center());
 }
 
+// Whether a label would render its current text as markup (Qt's rule for a
+// label left to detect the format itself).
+bool RendersAsMarkup(const QLabel& label) {
+  return label.textFormat() == Qt::RichText ||
+         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+// Looks at a label between every two events the program handles.
+class TLabelWatch : public QObject {
+ public:
+  TLabelWatch(const QLabel& label, std::function<void(const QLabel&)> look)
+      : FLabel(label), FLook(std::move(look)) {
+    qApp->installEventFilter(this);
+  }
+  ~TLabelWatch() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* /*event*/) override {
+    FLook(FLabel);
+    return false;
+  }
+
+ private:
+  const QLabel& FLabel;
+  std::function<void(const QLabel&)> FLook;
+};
+
 }  // namespace
 
 class SearchFormTest : public FrontWindowTest {
@@ -195,6 +222,26 @@ class SearchFormTest : public FrontWindowTest {
     QCOMPARE(paths, (QStringList{PathOf("A/one.fit"), PathOf("A/sub/two.FIT")}));
     QCOMPARE(form->labProgress->text(), "2 file(s) found");
     QCOMPARE(FDialogs.ShownTexts(), QStringList{"Search is completed. 2 file(s) found."});
+  }
+
+  void folderNamedLikeALinkShowsAsWritten() {
+    const std::string folder = "<a href=\"https:x\">C";
+    std::filesystem::create_directories(WorkPath(folder));
+    ::korva::test::WriteFile(WorkPath(folder + "/four.fit"), std::vector<uint8_t>(10, 1));
+    auto form = MakeDialog();
+    QStringList shown;
+    bool markup = false;
+    {
+      TLabelWatch watch(*form->labCurSearchDir, [&](const QLabel& label) {
+        if (!label.text().contains(QStringLiteral("href"))) return;
+        if (!shown.contains(label.text())) shown << label.text();
+        markup = markup || RendersAsMarkup(label);
+      });
+      RunSearch(*form, PathOf(folder));
+    }
+    QVERIFY2(!shown.isEmpty(), "the folder being searched was shown");
+    QVERIFY2(shown.first().endsWith(PathOf(folder)), qPrintable(shown.first()));
+    QVERIFY(!markup);
   }
 
   void theDefaultItemSearchesTheFixedDrives() {
