@@ -1,6 +1,7 @@
 // The Batch Repair page: a real run of three damaged rides, the answers to the
-// questions once and for all, Cancel, a stop during a row, duplicates and the
-// Delete key.
+// questions once and for all and per kind of question, Cancel, a stop during a
+// row, a failed row, a folder that cannot be made, duplicates, the Delete key
+// and the settings kept at the start. Every question must be scripted.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 // Single-file repairs driven through the real window, with the real engine and
-// scripted answers: success, the warnings, the input checks, failure and stop.
+// scripted answers: success, the warnings, the input checks, failure and stop,
+// a file named like a link, planted and oversized reports, and the settings
+// kept at the start.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // The file search dialog driven offscreen with scripted message boxes: the size
 // range check, a file reached twice, Add Selected without a selection, closing
 // during a search, single and multiple selection from the Repair page and the
-// batch list, results kept between showings, and the criteria controls'
-// enabling.
+// batch list, results kept between showings, the criteria controls' enabling,
+// and a folder named like a link.
 #include "frontend/framework/search_form.h"
 
 #include <QApplication>
