@@ -8,10 +8,11 @@
 
 namespace korva::front {
 
-// A report has a line of about 100 bytes per recovered message, so a long ride
-// with a record every second gives a few megabytes, while a valid 2 MB file of
-// tiny messages gives about 50 MB. 4 MiB shows a whole ride of many hours, and
-// keeps the text (8 MiB as UTF-16) and the box's layout small.
+// A report has a line of 40 to 50 bytes per recovered message: the longest
+// rides at hand (90,000 to 100,000 records, 2 to 3 MB) give 3.5 to 5 MB, while
+// a valid 2 MB file of tiny messages gives about 50 MB. 4 MiB (some 90,000
+// lines) shows a whole ride of a day recorded every second, summaries at its
+// end included, and keeps the window's cost near 1.5 s and 90 MB at worst.
 inline constexpr qint64 kMaxShownReportBytes = qint64{4} << 20;
 
 struct TReportText {
