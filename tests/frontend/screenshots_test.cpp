@@ -1,6 +1,7 @@
 // Renders every page and the result window to PNG files in the build tree, so
 // the look can be checked by eye: <build>/screenshots/*.png.
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "frontend/framework/options_page.h"
 #include "frontend/framework/repair_page.h"
 #include "frontend/product/msg_form.h"
+#include "frontend/product/report_text.h"
 #include "tests/frontend/front_fixture.h"
 
 namespace korva::front::test {
@@ -45,6 +47,28 @@ class ScreenshotsTest : public FrontWindowTest {
     QVERIFY(form->grab().save(Target("page_advanced_options.png")));
     form->Header()->btnAboutTab->click();
     QVERIFY(form->grab().save(Target("page_about.png")));
+  }
+
+  // The result window with a report too long to show whole, and its note.
+  void renderTheResultWindowWithACutReport() {
+    QVERIFY(QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR)));
+    auto form = MakeForm();
+    form->show();
+    form->AfterEngineMessage = [&](int32_t msg) {
+      if (msg != MSG_REPORT_READY) return;
+      QFile report(form->DecodeFile());
+      QVERIFY(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      const QByteArray line = "Message 1 (20) - Record: timestamp=1000000000\r\n";
+      for (qint64 written = 0; written <= kMaxShownReportBytes; written += line.size())
+        report.write(line);
+    };
+    form->RepairPage()->txtSrcFile->setText(WriteDamagedRide("long_ride.fit"));
+    bool resultSaved = false;
+    TResultWindowCloser closer(*form, [&](TMsgForm& window) {
+      resultSaved = window.grab().save(Target("result_window_cut_report.png"));
+    });
+    form->RepairPage()->btnRepair->click();
+    QVERIFY(resultSaved);
   }
 };
 
