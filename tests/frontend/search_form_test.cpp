@@ -319,8 +319,9 @@ class SearchFormTest : public FrontWindowTest {
     FDialogs.Answer({B::Yes});
     form->close();
     QVERIFY(!form->isVisible());
+    // The search's end and its message, if any, arrive in one delivery: once
+    // it is over, the boxes shown are final.
     QTRY_VERIFY(!form->InSearch());
-    QTest::qWait(50);
     QCOMPARE(FDialogs.ShownTexts(),
              (QStringList{confirm, "Search is completed. 2 file(s) found.", confirm}));
     QCOMPARE(form->btnSearch->text(), "&Start Search");
