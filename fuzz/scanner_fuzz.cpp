@@ -69,7 +69,10 @@ std::vector<SegmentEntry> PlainScan(std::span<const uint8_t> b) {
   for (size_t at = 0;; ++at) {
     const size_t got = at < b.size() ? std::min<size_t>(12, b.size() - at) : 0;
     if (got == 0) break;
-    if (got == 12 && std::memcmp(&b[at + 8], korva::kFitSignature, 4) == 0) {
+    // Byte by byte: memcmp at every offset would send each call through the
+    // fuzzer's comparison hooks.
+    if (got == 12 && b[at + 8] == '.' && b[at + 9] == 'F' && b[at + 10] == 'I' &&
+        b[at + 11] == 'T') {
       SegmentEntry e{};
       e.offset = at;
       e.kind = korva::SEG_FILE_HEADER;
@@ -102,6 +105,14 @@ std::vector<SegmentEntry> PlainScan(std::span<const uint8_t> b) {
   return found;
 }
 
+bool SameEntry(const SegmentEntry& a, const SegmentEntry& b) {
+  const auto* x = reinterpret_cast<const uint8_t*>(&a);
+  const auto* y = reinterpret_cast<const uint8_t*>(&b);
+  for (size_t i = 0; i < sizeof(SegmentEntry); ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -118,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korva::fuzz::Fail("the scanner found " + std::to_string(got.size()) +
                       " segments, a plain reading " + std::to_string(expected.size()));
   for (size_t i = 0; i < got.size(); ++i)
-    if (std::memcmp(&got[i], &expected[i], sizeof(SegmentEntry)) != 0)
+    if (!SameEntry(got[i], expected[i]))
       korva::fuzz::Fail("segment " + std::to_string(i) + " at offset " +
                         std::to_string(got[i].offset) + " differs from a plain reading's (offset " +
                         std::to_string(expected[i].offset) + ")");
