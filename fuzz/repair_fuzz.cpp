@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,27 @@ int32_t Observe(int32_t msg, uintptr_t wparam, uintptr_t userData) {
   return korva::fuzz::CheckingCallback(msg, wparam, userData);
 }
 
+void RemoveWorkDirectory();
+
 const std::string& WorkDirectory() {
-  static const std::string dir = [] {
+  // Never destroyed, so that the exit handler can still name it.
+  static const std::string& dir = *new std::string([] {
     // Repairs make their output durable, which costs far less in memory.
     std::string pattern =
         access("/dev/shm", W_OK) == 0 ? "/dev/shm/korva-fuzz-XXXXXX" : "/tmp/korva-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     setenv("TMPDIR", pattern.c_str(), 1);
+    std::atexit(RemoveWorkDirectory);
     return pattern;
-  }();
+  }());
   return dir;
+}
+
+// Every run (and every job of a forking run) has a folder of its own; what
+// the last repair left in it goes at exit.
+void RemoveWorkDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(WorkDirectory(), ignored);
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
