@@ -8,7 +8,7 @@
 # - _FORTIFY_SOURCE is left out: its checked copies of memcpy, read and the
 #   like bypass the sanitizer's interceptors, so faults would be found later
 #   or not at all. It also needs optimisation, so Debug builds go without it.
-# - The stack protector, stack-clash protection, CET branch protection, PIE,
+# - The stack protector, stack-clash protection, branch protection (CET), PIE,
 #   RELRO and BIND_NOW work alongside AddressSanitizer and libFuzzer and stay.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
@@ -23,7 +23,15 @@ function(korva_enable_hardening)
     set(all_applied FALSE)
   endif()
 
-  foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+  # Control-flow protection has a flag of its own per architecture.
+  set(branch_protection)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+    set(branch_protection -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(branch_protection -mbranch-protection=standard)
+  endif()
+
+  foreach(flag -fstack-protector-strong -fstack-clash-protection ${branch_protection})
     string(MAKE_C_IDENTIFIER "KORVA_HAS${flag}" result)
     check_cxx_compiler_flag(${flag} ${result})
     if(${result})
