@@ -159,7 +159,10 @@ class DeepWalker {
   std::array<bool, 16> definedInStep_{};
   int justDefined_ = -1;  // local type defined by the record last taken, or -1
   bool fileBegun_ = false;
+  bool headerPending_ = false;  // header_ is a source file's, not yet written
   uint8_t header_[12] = {};
+  // The bytes of the definition in force per local type in the current file.
+  std::array<std::vector<uint8_t>, 16> definitionBytes_{};
   uint64_t dataStart_ = 0;
   uint32_t count_ = 0;
   bool haveTimestamp_ = false;
@@ -169,7 +172,8 @@ class DeepWalker {
   std::vector<uint8_t> message_;
   std::vector<uint8_t> scratch_;
   // The last data message taken of each local type, for judging likeness.
-  std::array<std::array<uint8_t, 256>, 16> lastMessage_{};
+  // Sized by the message: a definition allows up to 1 + 2 * 255 * 255 bytes.
+  std::array<std::vector<uint8_t>, 16> lastMessage_{};
   std::array<uint32_t, 16> lastLength_{};
   uint64_t searchedUntil_ = 0;  // no run keeping the time begins before this
 };
@@ -500,6 +504,7 @@ bool DeepWalker::RunBeginsWithin(uint64_t from, uint64_t limit) {
 void DeepWalker::FinishFile() {
   if (fileBegun_) FinishOutputFile(output_, header_, dataStart_, output_.Position());
   fileBegun_ = false;
+  headerPending_ = false;
 }
 
 void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
@@ -507,9 +512,11 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   std::memcpy(header_, header, 12);
   const uint8_t declaredSize = header[0];
   if (header_[0] != 12 && header_[0] != 14) header_[0] = 14;
-  dataStart_ = BeginOutputFile(output_, header_);
-  fileBegun_ = true;
+  // Written with the file's first message: a header without records
+  // (".FIT" repeated) leaves nothing in the output.
+  headerPending_ = true;
   types_ = LocalTypes{};
+  for (std::vector<uint8_t>& bytes : definitionBytes_) bytes.clear();
   haveTimestamp_ = false;
   jumpStreak_ = 0;
   const uint32_t dataSize =
@@ -531,6 +538,7 @@ void DeepWalker::BeginOwnFile() {
                            static_cast<uint8_t>(kOwnProfileVersion & 0xFF),
                            static_cast<uint8_t>(kOwnProfileVersion >> 8)};
   std::memcpy(header_, own, 12);
+  for (std::vector<uint8_t>& bytes : definitionBytes_) bytes.clear();
   dataStart_ = BeginOutputFile(output_, header_);
   fileBegun_ = true;
   trusted_ = false;
@@ -539,7 +547,24 @@ void DeepWalker::BeginOwnFile() {
 void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
   message_.resize(length);
   if (Fetch(offset, message_.data(), length) != length) return;
+  if (headerPending_) {
+    dataStart_ = BeginOutputFile(output_, header_);
+    fileBegun_ = true;
+    headerPending_ = false;
+  }
   if (!fileBegun_) BeginOwnFile();
+  // A file whose records would pass what its header can count ends there;
+  // the next one, under the same header, repeats the definitions in force.
+  if (output_.Position() - dataStart_ + length > output_.MaxRecordBytes()) {
+    FinishOutputFile(output_, header_, dataStart_, output_.Position());
+    dataStart_ = BeginOutputFile(output_, header_);
+    fileBegun_ = true;
+    for (const std::vector<uint8_t>& definition : definitionBytes_) {
+      if (definition.empty()) continue;
+      output_.Write(definition.data(), definition.size());
+      ++count_;
+    }
+  }
   output_.Write(message_.data(), length);
   ++count_;
 }
@@ -617,6 +642,7 @@ uint32_t DeepWalker::Run() {
       const DefinitionRule rule = trusted_ ? DefinitionRule::kAny : DefinitionRule::kPlausible;
       if (ParseDefinition(at, limit, rule, definition)) {
         CopyMessage(at, definition.length);
+        definitionBytes_[h & 0x0F] = message_;
         types_[h & 0x0F] = definition.type;
         definedInStep_[h & 0x0F] = true;
         justDefined_ = h & 0x0F;
@@ -628,7 +654,7 @@ uint32_t DeepWalker::Run() {
       LocalType& type = types_[DataLocalType(h)];
       if (type.defined && PlausibleData(at, type, limit, false)) {
         CopyMessage(at, type.dataLength);
-        std::memcpy(lastMessage_[DataLocalType(h)].data(), message_.data(), type.dataLength);
+        lastMessage_[DataLocalType(h)].assign(message_.begin(), message_.end());
         lastLength_[DataLocalType(h)] = type.dataLength;
         ++type.seen;
         if (h & kRecordCompressedTimestamp) ++type.compressed;

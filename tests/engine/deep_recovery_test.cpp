@@ -235,6 +235,26 @@ std::vector<DeepCase> Cases() {
          {"Skipped 5 damaged bytes at offset " + std::to_string(cut.size() - 5) + "."}});
   }
   {
+    // Data messages far longer than any real record (two fields of 255
+    // bytes), intact and then after damage, where their bytes are compared
+    // with the last message of their type.
+    FitBuilder fit;
+    fit.Definition(15, 0xFF00, {{0, 255, 0x0D}, {1, 255, 0x0D}}).Data(15, Bytes(510, 0x41));
+    const Bytes big = fit.Build();
+    cases.push_back({"data messages of 511 bytes", big, big, 2, {}});
+    FitBuilder damaged;
+    damaged.Definition(15, 0xFF00, {{0, 255, 0x0D}, {1, 255, 0x0D}});
+    for (int i = 0; i < 3; ++i) damaged.Data(15, Bytes(510, 0x41));
+    damaged.Raw(Bytes(37, 0x5A));
+    for (int i = 0; i < 6; ++i) damaged.Data(15, Bytes(510, 0x44));
+    cases.push_back(
+        {"long data messages around damage",
+         damaged.Build(),
+         {},
+         1 + 3 + 6,
+         {"Skipped 37 damaged bytes at offset " + std::to_string(14 + 12 + 3 * 511) + "."}});
+  }
+  {
     Bytes unfinished = ride.Build();
     for (int i = 4; i < 8; ++i) unfinished[static_cast<size_t>(i)] = 0;  // data size never written
     cases.push_back({"unfinished file with data size 0", unfinished, {}, 33, {}});
