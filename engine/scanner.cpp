@@ -97,11 +97,18 @@ DefinitionCheck CheckDefinitionAt(CFITFile5& session, CFileEx& source, uint64_t 
 }
 
 void ScanSource(CFITFile5& session, CFileEx& source) {
+  ScanFrom(session, source, 0, SIZE_MAX, true);
+  AddOwnHeaderIfNeeded(session);
+}
+
+ScanResult ScanFrom(CFITFile5& session, CFileEx& source, uint64_t from, size_t maxSegments,
+                    bool reportProgressToo) {
   CCommunicator& channel = *session.channel;
   const CCommunicator::StopQuery shouldStop = channel.StopQueryValue();
-  const uint64_t total = source.GetLength();
+  const uint64_t total = reportProgressToo ? source.GetLength() : 0;
   PercentOfTotal percent(total);
-  source.SeekTo(0);
+  source.SeekTo(from);
+  ScanResult result;
 
   // Positions whose 12 bytes lie in the current read window, and whose first
   // byte cannot begin a definition and whose ninth is not the '.' of ".FIT",
@@ -144,8 +151,12 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
     return run.stopped;
   };
 
-  for (uint64_t position = 0;; ++position) {
-    if (runQuiet(position) || shouldStop()) break;
+  uint64_t position = from;
+  for (;; ++position) {
+    if (runQuiet(position) || shouldStop()) {
+      result.stopped = true;
+      break;
+    }
 
     if (position >= spanStart && position < spanEnd &&
         IsQuietPosition(span + (position - spanStart))) {
@@ -178,12 +189,23 @@ void ScanSource(CFITFile5& session, CFileEx& source) {
     if (got == 0 ||
         (IsDefinitionHeader(recordHeader) && (shortRead || DefinitionFixedPartValid(header + 1)))) {
       const DefinitionCheck check = CheckDefinitionAt(session, source, position);
-      if (shortRead && check.reachedEnd) break;
+      if (shortRead && check.reachedEnd) {
+        result.complete = true;
+        break;
+      }
+    }
+    if (session.segments.size() >= maxSegments) {
+      ++position;
+      break;
     }
     takeSpan(position + 1);
     reportProgress(position + 1);
   }
+  result.next = position;
+  return result;
+}
 
+void AddOwnHeaderIfNeeded(CFITFile5& session) {
   if (!session.segments.empty() && session.segments.front().kind == SEG_DEFINITION) {
     SegmentEntry own = {};
     own.offset = 0;

@@ -103,12 +103,15 @@ void FinishOutputFile(OutputFile& output, uint8_t header[12], uint64_t dataStart
   output.Seek(end + 2);
 }
 
-uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output) {
+uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output,
+                       const SegmentRefill& refill) {
   CCommunicator& channel = *session.channel;
   uint32_t count = 0;
   bool fileBegun = false;
+  bool headerPending = false;
   uint8_t header[kFitHeaderBaseSize] = {};
   uint64_t dataStart = 0;
+  uint64_t copiedEnd = 0;  // source offset after the last message copied
   std::vector<uint8_t> copyBuffer;
 
   channel.ReportProgress(0);
@@ -116,23 +119,63 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output) 
   PercentOfTotal percent(total);
   output.Seek(0);
 
-  const auto& segments = session.segments;
-  for (size_t i = 0; i < segments.size(); ++i) {
-    if (channel.ShouldStop()) break;
+  // A header's file is begun by the first definition after it, so that runs
+  // of headers without records (".FIT" repeated) write nothing.
+  auto beginPendingFile = [&] {
+    if (!headerPending) return;
+    dataStart = BeginOutputFile(output, header);
+    fileBegun = true;
+    headerPending = false;
+  };
+  // Makes room for `length` more record bytes in the current file.
+  auto roomFor = [&](uint64_t length) {
+    if (output.Position() - dataStart + length <= output.MaxRecordBytes()) return true;
+    const uint64_t resume = source.GetPosition();
+    FinishOutputFile(output, header, dataStart, output.Position());
+    dataStart = BeginOutputFile(output, header);
+    for (const std::optional<SegmentEntry>& definition : session.localDefinitions) {
+      if (!definition) continue;
+      if (!CopyRange(source, definition->offset, definition->definition.definitionLength, output,
+                     copyBuffer))
+        return false;
+      ++count;
+    }
+    source.SeekTo(resume);
+    return true;
+  };
+
+  auto& segments = session.segments;
+  bool more = static_cast<bool>(refill);
+  for (size_t i = 0;; ++i) {
+    // Only a window of the segments is held; the one after the current one
+    // must be in it, as it bounds the data messages taken.
+    if (more && i + 1 >= segments.size()) {
+      segments.erase(segments.begin(), segments.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+      more = refill(session);
+    }
+    if (i >= segments.size() || channel.ShouldStop()) break;
     const SegmentEntry& segment = segments[i];
 
     if (segment.kind == SEG_FILE_HEADER) {
       if (fileBegun) FinishOutputFile(output, header, dataStart, output.Position());
+      fileBegun = false;
       std::memcpy(header, segment.header, sizeof header);
-      dataStart = BeginOutputFile(output, header);
-      fileBegun = true;
+      headerPending = true;
       session.localDefinitions.fill(std::nullopt);
       continue;
     }
 
-    if (!CopyRange(source, segment.offset, segment.definition.definitionLength, output, copyBuffer))
+    // A definition found inside the one just copied cannot be one as well:
+    // its bytes are already in the output, and taking them again would give
+    // the local type a definition made of another's fields.
+    if (segment.offset < copiedEnd) continue;
+    beginPendingFile();
+    if (!roomFor(segment.definition.definitionLength) ||
+        !CopyRange(source, segment.offset, segment.definition.definitionLength, output, copyBuffer))
       break;
     ++count;
+    copiedEnd = segment.offset + segment.definition.definitionLength;
     session.localDefinitions[segment.definition.recordHeader & 0x0F] = segment;
 
     const uint64_t nextOffset = i + 1 < segments.size() ? segments[i + 1].offset : UINT64_MAX;
@@ -144,11 +187,12 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output) 
       if (!definition) break;
       const uint64_t length = definition->definition.dataLength;
       if (position + length > nextOffset) break;
-      if (!CopyRange(source, position, length, output, copyBuffer)) {
+      if (!roomFor(length) || !CopyRange(source, position, length, output, copyBuffer)) {
         copyFailed = true;
         break;
       }
       ++count;
+      copiedEnd = position + length;
       if (count % 100 == 0) SendCountLine(channel, count);
       if (total != 0) channel.ReportProgress(OutputPercent(percent, output.Position()));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/fileex.h"
@@ -11,8 +12,16 @@
 
 namespace korva {
 
+// Appends the next segments after those in session.segments (which the
+// writer has cut down to the one it is on); false when none are left.
+using SegmentRefill = std::function<bool(CFITFile5&)>;
+
 // Returns the number of FIT messages (definitions and data messages) written.
-uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output);
+// A file header that no definition follows gives no output file. An output
+// file that would pass its record limit ends there, and the next one, under
+// the same header, repeats the definitions in force before going on.
+uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output,
+                       const SegmentRefill& refill = {});
 
 // The log line "Total count of recovered messages: %u."
 void SendCountLine(CCommunicator& channel, uint32_t count);
