@@ -98,22 +98,61 @@ void CopyWhole(int in, int out, const std::u16string& inPath, const std::u16stri
   }
 }
 
+// Renames without replacing what may have appeared at `to` meanwhile, also
+// on file systems without RENAME_NOREPLACE (a hard link cannot replace).
+int RenameNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from, to) != 0) return -1;
+  ::unlink(from);
+  return 0;
+}
+
+int Rename(const char* from, const char* to, bool replace) {
+  return replace ? ::rename(from, to) : RenameNoReplace(from, to);
+}
+
+// Makes a rename in the folder of path durable.
+void SyncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
-bool DeliverRepairedFile(const std::u16string& repairedPath, const std::u16string& destination,
-                         const platform::PlatformFile& source) {
+Delivered DeliverRepairedFile(const std::u16string& repairedPath, const std::u16string& destination,
+                              const platform::PlatformFile& source, ExistingDestination existing) {
   const std::string dest = platform::ToUtf8(destination);
   auto fail = [&](int error) { throw FileError::FromErrno(error, destination); };
 
+  mode_t mode = 0666 & ~CurrentUmask();
   struct stat destStat = {};
-  struct stat sourceStat = {};
-  if (::stat(dest.c_str(), &destStat) == 0) {
-    if (::fstat(source.Descriptor(), &sourceStat) == 0 && destStat.st_dev == sourceStat.st_dev &&
-        destStat.st_ino == sourceStat.st_ino)
+  if (::lstat(dest.c_str(), &destStat) == 0) {
+    struct stat sourceStat = {};
+    struct stat target = {};
+    if (::stat(dest.c_str(), &target) == 0 && ::fstat(source.Descriptor(), &sourceStat) == 0 &&
+        target.st_dev == sourceStat.st_dev && target.st_ino == sourceStat.st_ino)
       throw FileError(FileErrorCause::kSharingViolation, destination);
-    if (S_ISDIR(destStat.st_mode)) fail(EISDIR);
+    if (!S_ISREG(destStat.st_mode))
+      throw FileError(FileErrorCause::kNotARegularDestination, destination);
+    if (existing == ExistingDestination::kKeep) return Delivered::kKeptExisting;
+    if (existing == ExistingDestination::kRefuse)
+      throw FileError(FileErrorCause::kAlreadyExists, destination);
     if (HeldByAnotherProgram(dest)) throw FileError(FileErrorCause::kSharingViolation, destination);
+    mode = destStat.st_mode & 07777;
   }
+  const bool replace = existing == ExistingDestination::kReplace;
+  // What appeared at the destination since it was looked at.
+  auto appeared = [&](int error) {
+    if (error != EEXIST) fail(error);
+    if (existing == ExistingDestination::kKeep) return Delivered::kKeptExisting;
+    throw FileError(FileErrorCause::kAlreadyExists, destination);
+  };
 
   const std::string repaired = platform::ToUtf8(repairedPath);
   const int in = ::open(repaired.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -124,21 +163,25 @@ bool DeliverRepairedFile(const std::u16string& repairedPath, const std::u16strin
   } closeIn{in};
 
   // On the same file system the complete repaired file itself takes the
-  // destination's name: one atomic rename, no copy.
-  const mode_t mode = 0666 & ~CurrentUmask();
-  if (::fchmod(in, mode) != 0) throw FileError::FromErrno(errno, repairedPath);
+  // destination's name: one atomic rename, no copy. Its mode changes only
+  // once it has left the shared temporary folder.
   if (::fsync(in) != 0) throw FileError::FromErrno(errno, repairedPath);
-  if (::rename(repaired.c_str(), dest.c_str()) == 0) return true;
-  if (errno != EXDEV) fail(errno);
+  if (Rename(repaired.c_str(), dest.c_str(), replace) == 0) {
+    ::fchmod(in, mode);
+    SyncFolderOf(dest);
+    return Delivered::kRenamed;
+  }
+  if (errno != EXDEV) return appeared(errno);
 
   StagingFile staging(dest);
   if (staging.fd() < 0) fail(staging.error());
   CopyWhole(in, staging.fd(), repairedPath, destination);
   if (::fchmod(staging.fd(), mode) != 0) fail(errno);
   if (::fsync(staging.fd()) != 0) fail(errno);
-  if (::rename(staging.path().c_str(), dest.c_str()) != 0) fail(errno);
+  if (Rename(staging.path().c_str(), dest.c_str(), replace) != 0) return appeared(errno);
   staging.MarkRenamed();
-  return false;
+  SyncFolderOf(dest);
+  return Delivered::kCopied;
 }
 
 }  // namespace korva

@@ -30,6 +30,8 @@ FileErrorCause CauseFromErrno(int error) {
     case EDQUOT:
     case EFBIG:
       return FileErrorCause::kDiskFull;
+    case EEXIST:
+      return FileErrorCause::kAlreadyExists;
     default:
       return FileErrorCause::kGeneric;
   }
@@ -52,6 +54,9 @@ std::u16string DescribeFileError(FileErrorCause cause, const std::u16string& pat
       "Encountered a locking violation while accessing %1.",
       "Disk full while accessing %1.",
       "Attempted to access %1 past its end.",
+      "%1 is neither a file nor a disk, so it cannot be read.",
+      "%1 is not a regular file, so it is not replaced.",
+      "%1 already exists.",
   };
   const auto index = static_cast<size_t>(cause);
   const char* text = index < std::size(kTexts) ? kTexts[index] : kTexts[1];

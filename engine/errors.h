@@ -23,6 +23,14 @@ enum class FileErrorCause : int {
   kLockViolation = 12,
   kDiskFull = 13,
   kEndOfFile = 14,
+  // Neither a regular file nor a block device (a folder, a pipe, a socket):
+  // nothing that can be read as a damaged file.
+  kNotAFile = 15,
+  // A destination that exists and is not a regular file (a folder, a link, a
+  // device): replacing it could hurt what it stands for.
+  kNotARegularDestination = 16,
+  // A destination that exists where the caller asked not to replace one.
+  kAlreadyExists = 17,
 };
 
 // errno to cause; a lock conflict (EAGAIN/EWOULDBLOCK from a lock) is passed
@@ -56,6 +64,32 @@ class FileError : public EngineError {
   FileErrorCause cause_;
   std::u16string path_;
   int osError_;
+};
+
+// A failure to put the repaired file somewhere: in the temporary folder, or
+// at its destination. Told apart from errors on the source, so that the user
+// is pointed at the file that failed.
+class OutputError : public EngineError {
+ public:
+  enum class Stage { kTemporary, kDestination };
+  // place: the temporary folder or the destination path. keptAt: where the
+  // repaired file stays when it could not be delivered, empty when nowhere.
+  OutputError(Stage stage, std::u16string place, FileError cause, std::u16string keptAt = {})
+      : stage_(stage),
+        place_(std::move(place)),
+        cause_(std::move(cause)),
+        keptAt_(std::move(keptAt)) {}
+  Stage stage() const { return stage_; }
+  const std::u16string& place() const { return place_; }
+  const FileError& cause() const { return cause_; }
+  const std::u16string& keptAt() const { return keptAt_; }
+  std::u16string Description() const override { return cause_.Description(); }
+
+ private:
+  Stage stage_;
+  std::u16string place_;
+  FileError cause_;
+  std::u16string keptAt_;
 };
 
 // Other errors that describe themselves: invalid arguments, system error codes.

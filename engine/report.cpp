@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/communicator.h"
 #include "engine/decoder.h"
+#include "engine/errors.h"
 #include "engine/platform/utf16.h"
 
 namespace korva {
@@ -241,30 +244,24 @@ int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd) {
   return static_cast<int>(status);
 }
 
-void CFITDecoder::DecodeToLog(const std::u16string& fitPath, const std::u16string& reportPath,
-                              CCommunicator& channel) {
-  try {
-    const std::string fitName = FileName(fitPath);
-    FilePtr fit = OpenFd(fitName.empty() ? -1 : open(fitName.c_str(), O_RDONLY | O_CLOEXEC), "rb");
-    if (!fit) {
-      channel.SendText(MSG_USER_MESSAGE, platform::Widen("Error opening FIT file."));
-      return;
-    }
-    // Never follows a link planted at the report's predictable name.
-    const std::string reportName = FileName(reportPath);
-    FilePtr report = OpenFd(
-        reportName.empty()
-            ? -1
-            : open(reportName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600),
-        "wb");
-    if (!report) {
-      channel.SendText(MSG_USER_MESSAGE, platform::Widen("Error opening log file."));
-      return;
-    }
-    WriteReport(fit.get(), report.get());
-  } catch (...) {
-    // Out of memory while formatting: the report keeps what was written.
+bool CFITDecoder::DecodeToLog(const std::u16string& fitPath, int reportFd,
+                              const std::u16string& reportPath, CCommunicator& channel) {
+  const std::string fitName = FileName(fitPath);
+  FilePtr fit = OpenFd(fitName.empty() ? -1 : open(fitName.c_str(), O_RDONLY | O_CLOEXEC), "rb");
+  if (!fit) {
+    channel.SendText(MSG_USER_MESSAGE, platform::Widen("Error opening FIT file."));
+    return false;
   }
+  const int own = reportFd < 0 ? -1 : fcntl(reportFd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) throw FileError::FromErrno(reportFd < 0 ? EBADF : errno, reportPath);
+  FilePtr report = OpenFd(own, "wb");
+  if (!report) throw std::bad_alloc();
+  WriteReport(fit.get(), report.get());
+  const bool failed = std::ferror(report.get()) != 0;
+  const int error = errno != 0 ? errno : EIO;
+  if (std::fclose(report.release()) != 0 || failed)
+    throw FileError::FromErrno(failed ? error : errno, reportPath);
+  return true;
 }
 
 }  // namespace korva

@@ -11,10 +11,12 @@ class CCommunicator;
 class CFITDecoder {
  public:
   virtual ~CFITDecoder() = default;
-  // Decodes the FIT file at fitPath into the report file at reportPath. A file
-  // that cannot be opened, or a report that cannot be created, is told to the
-  // caller as MSG_USER_MESSAGE through channel; nothing is thrown.
-  void DecodeToLog(const std::u16string& fitPath, const std::u16string& reportPath,
+  // Decodes the FIT file at fitPath into the report file the repair reserved
+  // for it (reportFd, open for writing; reportPath names it in errors). A FIT
+  // file that cannot be opened is told to the caller as MSG_USER_MESSAGE and
+  // returns false. A report that cannot be written whole (disk full, out of
+  // memory) raises, so that no half report is announced as the repair's.
+  bool DecodeToLog(const std::u16string& fitPath, int reportFd, const std::u16string& reportPath,
                    CCommunicator& channel);
 };
 

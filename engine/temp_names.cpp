@@ -1,6 +1,7 @@
 #include "engine/temp_names.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -54,24 +55,33 @@ std::u16string ReplaceExtension(const std::u16string& path, const std::u16string
   return out + extension;
 }
 
-bool CreateUniqueTempFile(platform::PlatformFile& file, const std::u16string& directory,
-                          const std::u16string& prefix, const std::u16string& extension,
-                          const std::u16string& companionExtension, unsigned extraFlags) {
+int CreateUniqueTempFiles(platform::PlatformFile& file, platform::PlatformFile& companion,
+                          const std::u16string& directory, const std::u16string& prefix,
+                          const std::u16string& extension, const std::u16string& companionExtension,
+                          unsigned extraFlags) {
   const std::u16string dir = TrimmedDirectory(directory);
-  // Bounded so that a directory we cannot create in is not tried forever.
+  const unsigned flags =
+      platform::kOpenReadWrite | platform::kOpenCreate | platform::kOpenExclusive | extraFlags;
+  // Bounded so that a folder full of planted names cannot keep the run here.
   constexpr unsigned kMaxAttempts = 100000;
+  int lastError = EEXIST;
   for (unsigned n = 0; n < kMaxAttempts; ++n) {
     const std::u16string name = NumberedName(dir, prefix, n, extension);
-    if (NameExists(name) || NameExists(ReplaceExtension(name, u"." + companionExtension))) continue;
-    FileErrorCause cause = FileErrorCause::kNone;
-    if (file.Open(name,
-                  platform::kOpenReadWrite | platform::kOpenCreate | platform::kOpenExclusive |
-                      extraFlags,
-                  &cause))
-      return true;
-    if (!NameExists(name)) return false;  // not a race for the name: give up
+    const std::u16string companionName = ReplaceExtension(name, u"." + companionExtension);
+    // Taken names are passed by without trying them.
+    if (NameExists(name) || NameExists(companionName)) continue;
+    if (!file.Open(name, flags)) {
+      lastError = errno;
+      if (lastError == EEXIST) continue;  // taken meanwhile by another run
+      return lastError;
+    }
+    if (companion.Open(companionName, flags)) return 0;
+    lastError = errno;
+    file.Abort();
+    ::unlink(platform::ToUtf8(name).c_str());
+    if (lastError != EEXIST) return lastError;
   }
-  return false;
+  return lastError;
 }
 
 }  // namespace korva

@@ -19,12 +19,15 @@ std::u16string MakeUniqueTempName(const std::u16string& directory, const std::u1
 // it) and appends extension, which includes its dot.
 std::u16string ReplaceExtension(const std::u16string& path, const std::u16string& extension);
 
-// Creates the temporary file atomically: the first free name (whose companion
-// with companionExtension is free as well) is created with O_EXCL|O_NOFOLLOW
-// and mode 0600, so a name planted in a shared directory is skipped, never
-// followed. Returns false, leaving file closed, when no file can be created.
-bool CreateUniqueTempFile(platform::PlatformFile& file, const std::u16string& directory,
-                          const std::u16string& prefix, const std::u16string& extension,
-                          const std::u16string& companionExtension, unsigned extraFlags);
+// Reserves a temporary file and its companion (KORVAn.FIT and KORVAn.LOG)
+// together: for n = 0, 1, ... both names are created with O_EXCL|O_NOFOLLOW
+// and mode 0600, so that a name planted in a shared folder (a file, a link,
+// a pipe) is skipped, never followed or shared, and two runs in one folder
+// never share a number. Returns 0, or the errno that shows the folder cannot
+// be used; both files are closed then.
+int CreateUniqueTempFiles(platform::PlatformFile& file, platform::PlatformFile& companion,
+                          const std::u16string& directory, const std::u16string& prefix,
+                          const std::u16string& extension, const std::u16string& companionExtension,
+                          unsigned extraFlags);
 
 }  // namespace korva

@@ -1,6 +1,8 @@
 #include "engine/platform/posix_file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -22,11 +24,24 @@ bool PlatformFile::Open(const std::u16string& path, unsigned flags, FileErrorCau
   int oflags = O_CLOEXEC | ((flags & kOpenReadWrite) ? O_RDWR : O_RDONLY);
   if (flags & kOpenCreate)
     oflags |= O_CREAT | ((flags & kOpenExclusive) ? O_EXCL | O_NOFOLLOW : O_TRUNC);
+  // An existing file is opened without waiting, so that a pipe named as the
+  // file cannot block the open; what is not a file or a disk is refused.
+  const bool existing = !(flags & kOpenCreate);
+  if (existing) oflags |= O_NONBLOCK;
   const std::string name = ToUtf8(path);
   const int fd = ::open(name.c_str(), oflags, 0600);
   if (fd < 0) {
-    if (cause) *cause = CauseFromErrno(errno);
+    if (cause) *cause = errno == EISDIR ? FileErrorCause::kNotAFile : CauseFromErrno(errno);
     return false;
+  }
+  if (existing) {
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
+      ::close(fd);
+      if (cause) *cause = FileErrorCause::kNotAFile;
+      return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (flags & kOpenDenyWrite) {
     // A read lock keeps writers out; a writer takes a write lock so that a
@@ -63,6 +78,12 @@ void PlatformFile::Abort() noexcept {
 uint64_t PlatformFile::GetLength() const {
   struct stat st = {};
   if (::fstat(fd_, &st) != 0) Raise(errno);
+  // A card or disk image read from its device: the device's size.
+  if (S_ISBLK(st.st_mode)) {
+    uint64_t size = 0;
+    if (::ioctl(fd_, BLKGETSIZE64, &size) != 0) Raise(errno);
+    return size;
+  }
   return static_cast<uint64_t>(st.st_size);
 }
 

@@ -17,6 +17,10 @@ enum EngineStringId : uint32_t {
   kStrShareViolation = 28,     // "Share violation when opening the source file '%s'.\n..."
   kStrWholeProcess = 29,       // "whole recovery process"
   kStrSkippedDamage = 30,      // deep recovery: "Skipped %s damaged bytes at offset %s."
+  kStrCannotWriteTemp = 31,    // "Cannot write the repaired file to the temporary folder %s."
+  kStrCannotSaveAs = 32,       // "Cannot save the repaired file as %s."
+  kStrRepairKeptAt = 33,       // "The repaired file was kept as %s."
+  kStrStoppedNotSaved = 34,    // "Stopped: the partial repair was not saved, as %s already exists."
   kStrNoErrorMessage = 61472,  // framework, English only
   kStrOutOfMemory = 61475,     // framework, English only
 };
@@ -27,7 +31,8 @@ inline constexpr uint16_t kLangEnglishUS = 0x0409;
 // language is not carried or has no such string. Never returns an empty text.
 const char16_t* FindEngineString(uint16_t langId, uint32_t id);
 
-// Strings beyond the seven that every language carries (deep recovery's):
+// Strings beyond the seven that every language carries (deep recovery's and
+// those naming where the repaired file could not go):
 // English and the main interface languages; the loader falls back to English.
 const char16_t* FindExtraEngineString(uint16_t langId, uint32_t id);
 

@@ -163,10 +163,13 @@ TEST_F(JobTest, DiskFullWhileWritingReportsTheTemporaryFile) {
   sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.Texts(MSG_ERROR_LINE),
-            std::vector<std::string>{"Error 1: Cannot open the file to be repaired. Disk full "
-                                     "while accessing " +
-                                     (tmp_ / "KORVA0.FIT").string() + "."});
+  // The error names the temporary folder, not the source.
+  const std::string line = "Cannot write the repaired file to the temporary folder " +
+                           tmp_.path().string() + ". Disk full while accessing " +
+                           (tmp_ / "KORVA0.FIT").string() + ".";
+  EXPECT_EQ(run.Texts(MSG_ERROR_LINE), std::vector<std::string>{line});
+  EXPECT_EQ(run.Texts(MSG_USER_MESSAGE), std::vector<std::string>{line});
+  EXPECT_FALSE(fs::exists(tmp_ / "KORVA0.LOG")) << "no report was written, none may stay";
   EXPECT_TRUE(run.Texts(MSG_REPORT_READY).empty());
   EXPECT_TRUE(fs::exists(tmp_ / "KORVA0.FIT")) << "the partial repair stays for inspection";
   EXPECT_FALSE(fs::exists(destination_));

@@ -1,6 +1,7 @@
 #include "engine/temp_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,31 +43,51 @@ TEST(TempNames, EmptyDirectoryIsAnInvalidArgument) {
   EXPECT_THROW(MakeUniqueTempName(u"", u"KORVA", u"FIT"), DescribedError);
 }
 
-TEST(TempNames, CreationSkipsPlantedLinksAndTakenReports) {
+// Another user of a shared folder may plant any of the names: a link to a
+// victim file, a pipe that would hang a writer, a file that would be read.
+TEST(TempNames, CreationSkipsEveryPlantedNameAndReservesBothFiles) {
   test::TemporaryDirectory dir;
   const auto victim = dir / "victim";
   test::WriteFile(victim, {'k', 'e', 'e', 'p'});
   ASSERT_EQ(::symlink(victim.c_str(), (dir / "KORVA0.FIT").c_str()), 0);
   ASSERT_EQ(::symlink(victim.c_str(), (dir / "KORVA1.LOG").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "KORVA2.LOG").c_str(), 0666), 0);
+  test::WriteFile(dir / "KORVA3.LOG", {});
 
-  platform::PlatformFile file;
-  ASSERT_TRUE(
-      CreateUniqueTempFile(file, FromUtf8(dir.path().string()), u"KORVA", u"FIT", u"LOG", 0));
-  EXPECT_EQ(ToUtf8(file.GetFilePath()), (dir / "KORVA2.FIT").string());
+  platform::PlatformFile file, report;
+  ASSERT_EQ(CreateUniqueTempFiles(file, report, FromUtf8(dir.path().string()), u"KORVA", u"FIT",
+                                  u"LOG", 0),
+            0);
+  EXPECT_EQ(ToUtf8(file.GetFilePath()), (dir / "KORVA4.FIT").string());
+  EXPECT_EQ(ToUtf8(report.GetFilePath()), (dir / "KORVA4.LOG").string());
+  EXPECT_TRUE(file.IsOpen());
+  EXPECT_TRUE(report.IsOpen());
   EXPECT_EQ(test::ReadFile(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
-  const auto perms = std::filesystem::status(dir / "KORVA2.FIT").permissions();
-  EXPECT_EQ(perms & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  for (const char* name : {"KORVA4.FIT", "KORVA4.LOG"}) {
+    const auto perms = std::filesystem::symlink_status(dir / name).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << name;
+  }
 }
 
-TEST(TempNames, UnwritableDirectoryGivesUpWithoutLooping) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write into any folder";
+// Folders no run can create in, also for root: one that does not exist, and
+// a "folder" that is a regular file.
+TEST(TempNames, UnusableFolderGivesUpWithItsErrorWithoutLooping) {
   test::TemporaryDirectory dir;
-  std::filesystem::permissions(
-      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  platform::PlatformFile file;
-  EXPECT_FALSE(
-      CreateUniqueTempFile(file, FromUtf8(dir.path().string()), u"KORVA", u"FIT", u"LOG", 0));
+  test::WriteFile(dir / "plain", {1});
+  const struct {
+    std::string folder;
+    int error;
+  } cases[] = {{(dir / "missing").string(), ENOENT}, {(dir / "plain").string(), ENOTDIR}};
+  for (const auto& c : cases) {
+    platform::PlatformFile file, report;
+    EXPECT_EQ(CreateUniqueTempFiles(file, report, FromUtf8(c.folder), u"KORVA", u"FIT", u"LOG", 0),
+              c.error)
+        << c.folder;
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(report.IsOpen());
+  }
 }
 
 TEST(TempNames, TemporaryDirectoryFollowsTmpdir) {

@@ -1,7 +1,9 @@
 #include "engine/report.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/communicator.h"
+#include "engine/errors.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/test_files.h"
 
@@ -241,56 +244,49 @@ class DecodeToLogTest : public ::testing::Test {
     b.Definition(0, 0, {{0, 1, kEnum}}).Data(0, {4});
     test::WriteFile(dir_ / "in.fit", b.Build());
   }
-  void Run(const std::filesystem::path& fit, const std::filesystem::path& report) {
+  // The report goes into a file the caller reserved and holds open.
+  bool Run(const std::filesystem::path& fit, int reportFd) {
     CCommunicator channel(&Calls::Callback, reinterpret_cast<uintptr_t>(&calls_));
-    CFITDecoder().DecodeToLog(Wide(fit), Wide(report), channel);
+    return CFITDecoder().DecodeToLog(Wide(fit), reportFd, u"the report", channel);
+  }
+  int Reserve(const std::filesystem::path& report) {
+    return open(report.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   }
   test::TemporaryDirectory dir_;
   Calls calls_;
 };
 
-TEST_F(DecodeToLogTest, WritesTheReportWithCrLfAndPrivateMode) {
-  Run(dir_ / "in.fit", dir_ / "out.log");
+TEST_F(DecodeToLogTest, WritesTheReportWithCrLf) {
+  const int fd = Reserve(dir_ / "out.log");
+  EXPECT_TRUE(Run(dir_ / "in.fit", fd));
+  close(fd);
   EXPECT_TRUE(calls_.texts.empty());
   const Bytes bytes = test::ReadFile(dir_ / "out.log");
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
             "Message 0 (0) - File ID: type=4, number=65535\r\n\r\nFile decoded successfully.");
-  struct stat st {};
-  ASSERT_EQ(stat((dir_ / "out.log").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(DecodeToLogTest, FitFileThatCannotBeOpenedIsToldToTheUser) {
-  Run(dir_ / "missing.fit", dir_ / "out.log");
+  const int fd = Reserve(dir_ / "out.log");
+  EXPECT_FALSE(Run(dir_ / "missing.fit", fd));
+  close(fd);
   ASSERT_EQ(calls_.texts.size(), 1u);
   EXPECT_EQ(calls_.texts[0].first, MSG_USER_MESSAGE);
   EXPECT_EQ(calls_.texts[0].second, u"Error opening FIT file.");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.log"));
+  EXPECT_TRUE(test::ReadFile(dir_ / "out.log").empty());
 }
 
-TEST_F(DecodeToLogTest, ReportThatCannotBeCreatedIsToldToTheUser) {
-  Run(dir_ / "in.fit", dir_ / "no-such-folder" / "out.log");
-  ASSERT_EQ(calls_.texts.size(), 1u);
-  EXPECT_EQ(calls_.texts[0].first, MSG_USER_MESSAGE);
-  EXPECT_EQ(calls_.texts[0].second, u"Error opening log file.");
-}
-
-TEST_F(DecodeToLogTest, ReportNeverFollowsALink) {
-  test::WriteFile(dir_ / "victim", {'k', 'e', 'e', 'p'});
-  std::filesystem::create_symlink(dir_ / "victim", dir_ / "out.log");
-  Run(dir_ / "in.fit", dir_ / "out.log");
-  ASSERT_EQ(calls_.texts.size(), 1u);
-  EXPECT_EQ(calls_.texts[0].second, u"Error opening log file.");
-  EXPECT_EQ(test::ReadFile(dir_ / "victim"), (Bytes{'k', 'e', 'e', 'p'}));
-}
-
-TEST_F(DecodeToLogTest, ExistingReportIsTruncated) {
-  test::WriteFile(dir_ / "out.log", Bytes(500, 'x'));
-  Run(dir_ / "in.fit", dir_ / "out.log");
-  EXPECT_EQ(test::ReadFile(dir_ / "out.log").size(),
-            std::string("Message 0 (0) - File ID: type=4, number=65535\r\n\r\nFile decoded "
-                        "successfully.")
-                .size());
+TEST_F(DecodeToLogTest, ReportThatCannotBeWrittenWholeRaisesInsteadOfPassingForDone) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  try {
+    Run(dir_ / "in.fit", full);
+    ADD_FAILURE() << "a report lost to a full disk passed for written";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.cause(), FileErrorCause::kDiskFull);
+    EXPECT_EQ(error.path(), u"the report");
+  }
+  close(full);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST(StringTableTest, MissingLanguageOrStringGivesNull) {
       {0x0C07, 7},  // German (Austria): no table of its own, no primary-language search
       {0x083C, 7},  // Irish (Ireland): only the region-less Irish table exists
       {0x0000, 7},  {0xFFFF, 29},    {0x0409, 0},     {0x0409, 9},
-      {0x0409, 31}, {0x0409, 61440}, {0x0409, 61473},  // between the two framework strings
+      {0x0409, 35}, {0x0409, 61440}, {0x0409, 61473},  // between the two framework strings
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.langId << " " << std::dec << c.id);
