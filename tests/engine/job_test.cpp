@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -235,6 +236,177 @@ TEST_F(JobTest, EngineLanguageComesFromTheOptions) {
   german.langId = 0x0C07;  // not carried: English
   EXPECT_EQ(RunRepairEntry(source_, destination_, german).Texts(MSG_LOG_LINE)[0],
             "Analyzing the source file ...");
+}
+
+// What is not a file or a disk is refused at once, naming it: a folder used
+// to be read as endless zeros, a pipe blocked the open forever.
+TEST_F(JobTest, SourceThatIsNeitherFileNorDiskIsRefusedByName) {
+  fs::create_directory(dir_ / "folder.fit");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.fit").c_str(), 0600), 0);
+  for (const char* name : {"folder.fit", "pipe.fit"}) {
+    const fs::path source = dir_ / name;
+    const RepairRun run = RunRepairEntry(source, destination_);
+    const std::string line = "Error 1: Cannot open the file to be repaired. " + source.string() +
+                             " is neither a file nor a disk, so it cannot be read.";
+    EXPECT_EQ(run.result, 0) << name;
+    EXPECT_EQ(run.Texts(MSG_ERROR_LINE), std::vector<std::string>{line});
+    EXPECT_TRUE(run.Texts(MSG_REPORT_READY).empty());
+    EXPECT_FALSE(fs::exists(destination_));
+  }
+}
+
+// A temporary folder that cannot take the repair's files: the error names it,
+// nothing is scanned, no report is announced (an old one left in the folder
+// must never pass for this run's), no destination is written.
+TEST_F(JobTest, UnusableTemporaryFolderIsNamedAndNothingIsAnnounced) {
+  WriteFile(source_, SmallFile());
+  WriteFile(dir_ / "plain", {1});
+  struct Case {
+    fs::path folder;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {dir_ / "missing", (dir_ / "missing").string() + " was not found."},
+      {dir_ / "plain", (dir_ / "plain").string() + " contains an incorrect path."},
+  };
+  for (const Case& c : cases) {
+    setenv("TMPDIR", c.folder.c_str(), 1);
+    const RepairRun run = RunRepairEntry(source_, destination_);
+    setenv("TMPDIR", tmp_.path().c_str(), 1);
+    const std::string line = "Cannot write the repaired file to the temporary folder " +
+                             c.folder.string() + ". " + c.cause;
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.Sequence(false),
+              (std::vector<int32_t>{MSG_START, MSG_ERROR_LINE, MSG_USER_MESSAGE, MSG_FINISHED}));
+    EXPECT_EQ(run.Texts(MSG_ERROR_LINE), std::vector<std::string>{line});
+    EXPECT_EQ(run.Texts(MSG_USER_MESSAGE), std::vector<std::string>{line});
+    EXPECT_FALSE(fs::exists(destination_));
+  }
+}
+
+// Names another user planted in the shared folder are passed by: the run's
+// report is its own file, never a planted pipe (which hung the run) or file
+// (which another user could read).
+TEST_F(JobTest, PlantedReportNamesArePassedBy) {
+  WriteFile(source_, SmallFile());
+  ASSERT_EQ(::mkfifo((tmp_ / "KORVA0.LOG").c_str(), 0666), 0);
+  WriteFile(tmp_ / "KORVA1.LOG", Bytes{'o', 'l', 'd'});
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.Texts(MSG_REPORT_READY),
+            (std::vector<std::string>{(tmp_ / "KORVA2.LOG").string()}));
+  EXPECT_EQ(ReadFile(tmp_ / "KORVA1.LOG"), (Bytes{'o', 'l', 'd'}));
+  struct stat st = {};
+  ASSERT_EQ(::lstat((tmp_ / "KORVA2.LOG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A destination that cannot be written: the error names it and says where the
+// repaired file stays, which no other user can read.
+TEST_F(JobTest, FailedDeliveryNamesTheDestinationAndKeepsAPrivateCopy) {
+  WriteFile(source_, SmallFile());
+  const fs::path destination = dir_ / "missing" / "out.fit";
+  const RepairRun run = RunRepairEntry(source_, destination);
+  const fs::path kept = tmp_ / "KORVA0.FIT";
+  const std::string line = "Cannot save the repaired file as " + destination.string() + ". " +
+                           destination.string() + " was not found. The repaired file was kept as " +
+                           kept.string() + ".";
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.Texts(MSG_ERROR_LINE), std::vector<std::string>{line});
+  EXPECT_EQ(run.Texts(MSG_USER_MESSAGE), std::vector<std::string>{line});
+  EXPECT_TRUE(run.Texts(MSG_REPORT_READY).empty());
+  EXPECT_EQ(ReadFile(kept), SmallFile());
+  struct stat st = {};
+  ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Names(tmp_.path()), (std::vector<std::string>{"KORVA0.FIT"}));
+}
+
+// What may be at the destination, by what the caller asked.
+TEST_F(JobTest, ExistingDestinationsByWhatTheCallerAsked) {
+  WriteFile(source_, SmallFile(50));
+  const long scanQueries = static_cast<long>(SmallFile(50).size()) + 1;
+  struct Case {
+    const char* name;
+    uint32_t reserved;
+    long stopAtQuery;
+    bool replaced;
+    std::string line;  // error line, or the log line of a stop
+  };
+  const Case cases[] = {
+      {"replace", 0, -1, true, ""},
+      {"keep existing", KORVA_OPTION_KEEP_EXISTING, -1, false,
+       "Cannot save the repaired file as " + destination_.string() + ". " + destination_.string() +
+           " already exists. The repaired file was kept as " + (tmp_ / "KORVA0.FIT").string() +
+           "."},
+      {"stopped", 0, scanQueries + 10, false,
+       "Stopped: the partial repair was not saved, as " + destination_.string() +
+           " already exists."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(destination_, Bytes{'o', 'l', 'd'});
+    ::chmod(destination_.c_str(), 0640);
+    RepairOptions options;
+    options.reserved = c.reserved;
+    options.stopAtQuery = c.stopAtQuery;
+    const RepairRun run = RunRepairEntry(source_, destination_, options);
+    EXPECT_EQ(run.result, c.replaced ? 1 : 0);
+    EXPECT_EQ(run.FinishedCount() != 0, c.replaced);
+    if (c.replaced) {
+      EXPECT_EQ(ReadFile(destination_), SmallFile(50));
+      struct stat st = {};
+      ASSERT_EQ(::stat(destination_.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its mode";
+    } else {
+      EXPECT_EQ(ReadFile(destination_), (Bytes{'o', 'l', 'd'}));
+      const auto errors = run.Texts(MSG_ERROR_LINE);
+      const auto logs = run.Texts(MSG_LOG_LINE);
+      EXPECT_TRUE(std::find(errors.begin(), errors.end(), c.line) != errors.end() ||
+                  std::find(logs.begin(), logs.end(), c.line) != logs.end())
+          << c.line;
+    }
+    for (const auto& name : Names(tmp_.path())) fs::remove(tmp_ / name);
+  }
+}
+
+// Destinations that are not regular files are never replaced: a link (the
+// file it points to stays as it is), a pipe, a folder.
+TEST_F(JobTest, DestinationThatIsNotARegularFileIsRefused) {
+  WriteFile(source_, SmallFile());
+  WriteFile(dir_ / "target", Bytes{'t'});
+  fs::create_symlink(dir_ / "target", dir_ / "link.fit");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.fit").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder.fit");
+  for (const char* name : {"link.fit", "pipe.fit", "folder.fit"}) {
+    const fs::path destination = dir_ / name;
+    const RepairRun run = RunRepairEntry(source_, destination);
+    EXPECT_EQ(run.result, 0) << name;
+    ASSERT_EQ(run.Texts(MSG_ERROR_LINE).size(), 1u);
+    EXPECT_NE(run.Texts(MSG_ERROR_LINE)[0].find(destination.string() +
+                                                " is not a regular file, so it is not replaced."),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.fit"));
+    EXPECT_EQ(ReadFile(dir_ / "target"), Bytes{'t'});
+    for (const auto& left : Names(tmp_.path())) fs::remove(tmp_ / left);
+  }
+}
+
+// The 4095-character cap gives way in the path's middle: the cause survives.
+TEST_F(JobTest, LongPathIsShortenedInItsMiddleSoTheCauseSurvives) {
+  fs::path deep = dir_.path();
+  while (deep.string().size() < 5000) deep /= std::string(200, 'd');
+  const fs::path source = deep / "ride.fit";
+  const RepairRun run = RunRepairEntry(source, destination_);
+  ASSERT_EQ(run.Texts(MSG_ERROR_LINE).size(), 1u);
+  const std::string line = run.Texts(MSG_ERROR_LINE)[0];
+  const std::string prefix = "Error 1: Cannot open the file to be repaired. ";
+  EXPECT_EQ(line.rfind(prefix, 0), 0u);
+  EXPECT_LE(line.size() - prefix.size(), 4095u);
+  const std::string tail = "ride.fit contains an incorrect path.";
+  ASSERT_GE(line.size(), tail.size());
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+  EXPECT_NE(line.find(dir_.path().string()), std::string::npos) << "the path's start stays";
 }
 
 }  // namespace
