@@ -23,6 +23,7 @@ namespace korva {
 namespace {
 
 constexpr size_t kReadChunk = 8;
+constexpr uint32_t kReportSizeCheckEvery = 1024;
 
 // Global message numbers the report describes.
 constexpr uint16_t kFileId = 0, kUserProfile = 3, kSession = 18, kLap = 19, kRecord = 20,
@@ -206,7 +207,7 @@ std::string FileName(const std::u16string& path) {
 
 }  // namespace
 
-int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd) {
+int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd, uint64_t maxBytes) {
   if (!lineEnd) lineEnd = "\r\n";
   DecoderReset();
   accumulatedDistance = 0;
@@ -214,6 +215,7 @@ int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd) {
 
   DecodeStatus status = DecodeStatus::Continue;
   uint32_t counter = 0;
+  bool cut = false;
   // The decoder is fed 8 bytes at a time; the file is read in larger blocks
   // (a multiple of 8, short only at the end) so that the chunks are the same
   // as reading 8 bytes at a time, without a library call for each.
@@ -232,13 +234,22 @@ int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd) {
     status = DecoderFeed(chunk, length);
     while (status == DecodeStatus::MessageAvailable) {
       WriteMessageLines(out, EngineDecoder().CurrentGlobalNumber(), counter++, lineEnd);
+      if (counter % kReportSizeCheckEvery == 0 && static_cast<uint64_t>(ftello(out)) > maxBytes) {
+        cut = true;
+        break;
+      }
       status = DecoderFeed(chunk, length);
     }
-    if (status != DecodeStatus::Continue) break;
+    if (cut || status != DecodeStatus::Continue) break;
   }
   if (out) {
     Text closing(lineEnd);
-    closing.EndLine() << ClosingText(status);
+    if (cut)
+      closing.EndLine() << "The report ends here: it reached its limit of "
+                        << static_cast<uint32_t>(std::min<uint64_t>(maxBytes, UINT32_MAX))
+                        << " bytes before the end of the file.";
+    else
+      closing.EndLine() << ClosingText(status);
     closing.WriteTo(out);
   }
   return static_cast<int>(status);

@@ -1,6 +1,7 @@
 // The content report: a readable line per decoded message of a FIT file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,11 @@ class CFITDecoder {
 // ended by lineEnd, followed by the closing status text. Returns the decoder's
 // final status (0 when the data ended before the decoder finished, 2..5 as
 // DecodeStatus). Uses the engine's one decoder.
-int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd = "\r\n");
+// A file of tiny messages gives a report many times its size: the report
+// ends with a note once it has passed maxBytes, so that it cannot fill the
+// temporary folder's disk.
+inline constexpr uint64_t kMaxReportBytes = uint64_t{256} << 20;
+int WriteReport(std::FILE* fit, std::FILE* out, const char* lineEnd = "\r\n",
+                uint64_t maxBytes = kMaxReportBytes);
 
 }  // namespace korva

@@ -34,12 +34,13 @@ struct ReportResult {
   int status;
 };
 
-ReportResult Report(const Bytes& fit, const char* lineEnd = "\r\n") {
+ReportResult Report(const Bytes& fit, const char* lineEnd = "\r\n",
+                    uint64_t maxBytes = kMaxReportBytes) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   if (!fit.empty()) std::fwrite(fit.data(), 1, fit.size(), in);
   std::rewind(in);
-  const int status = WriteReport(in, out, lineEnd);
+  const int status = WriteReport(in, out, lineEnd, maxBytes);
   std::string text(static_cast<size_t>(std::ftell(out)), '\0');
   std::rewind(out);
   text.resize(std::fread(text.data(), 1, text.size(), out));
@@ -235,6 +236,24 @@ struct Calls {
 
 std::u16string Wide(const std::filesystem::path& p) {
   return p.u16string();
+}
+
+// A file of tiny messages makes a report many times its size: past its
+// limit the report ends with a note instead of filling the disk.
+TEST(ContentReport, StopsWithANoteOnceItPassesItsLimit) {
+  FitBuilder b;
+  b.Definition(0, 21, {{253, 4, kU32}});
+  for (uint32_t i = 0; i < 5000; ++i) b.Data(0, U32(1000 + i));
+  const ReportResult whole = Report(b.Build());
+  EXPECT_NE(whole.text.find("File decoded successfully."), std::string::npos);
+  const ReportResult cut = Report(b.Build(), "\n", 20000);
+  const std::string note =
+      "The report ends here: it reached its limit of 20000 bytes before the end of the file.";
+  ASSERT_GE(cut.text.size(), note.size());
+  EXPECT_EQ(cut.text.substr(cut.text.size() - note.size()), note);
+  // Checked every 1024 messages: the report passes its limit by at most that many lines.
+  EXPECT_LT(cut.text.size(), 20000u + 1024u * 40u);
+  EXPECT_EQ(cut.text.rfind("Message 0 (21) - Event: timestamp=1000\n", 0), 0u);
 }
 
 class DecodeToLogTest : public ::testing::Test {
