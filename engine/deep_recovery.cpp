@@ -82,6 +82,46 @@ enum class DefinitionRule {
   kStrict,     // after damage, where a pattern is the only evidence: the scanner's rules
 };
 
+// Small read-ahead pieces for looking several record lengths ahead of the
+// walk without moving the source's read windows: at consecutive offsets the
+// same few stretches far ahead are asked again and again.
+class Lookahead {
+ public:
+  // n bytes at offset; false when they are not all in the file.
+  bool Read(CFileEx& source, uint64_t offset, uint8_t* buffer, size_t n) {
+    for (Piece& piece : pieces_) {
+      if (offset >= piece.start && offset - piece.start + n <= piece.valid) {
+        std::memcpy(buffer, piece.bytes.data() + (offset - piece.start), n);
+        piece.used = ++clock_;
+        return true;
+      }
+    }
+    if (n > kPieceSize) return false;
+    Piece& oldest = *std::min_element(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
+      return a.used < b.used;
+    });
+    oldest.bytes.resize(kPieceSize);
+    const ssize_t got = source.ReadPiece(oldest.bytes.data(), kPieceSize, offset);
+    oldest.start = offset;
+    oldest.valid = got > 0 ? static_cast<size_t>(got) : 0;
+    oldest.used = ++clock_;
+    if (oldest.valid < n) return false;
+    std::memcpy(buffer, oldest.bytes.data(), n);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kPieceSize = 16384;
+  struct Piece {
+    std::vector<uint8_t> bytes;
+    uint64_t start = 0;
+    size_t valid = 0;
+    uint64_t used = 0;
+  };
+  std::array<Piece, 4> pieces_{};
+  uint64_t clock_ = 0;
+};
+
 class DeepWalker {
  public:
   DeepWalker(CFITFile5& session, CFileEx& source, OutputFile& output)
@@ -103,6 +143,20 @@ class DeepWalker {
     source_.SeekTo(offset);
     return source_.Read(buffer, n);
   }
+  // n bytes at offset from a read window, else straight from the file, so
+  // that looking far ahead does not move the windows (a piece that cannot
+  // be read fails).
+  bool PeekBytes(uint64_t offset, uint8_t* buffer, size_t n) {
+    if (const uint8_t* window = source_.PeekAt(offset, n)) {
+      std::memcpy(buffer, window, n);
+      return true;
+    }
+    return lookahead_.Read(source_, offset, buffer, n);
+  }
+  bool HeaderPeek(uint64_t offset) {
+    uint8_t header[12];
+    return PeekBytes(offset, header, 12) && std::memcmp(header + 8, kFitSignature, 4) == 0;
+  }
   bool HeaderAt(uint64_t offset, uint8_t header[12]) {
     return Fetch(offset, header, 12) == 12 && std::memcmp(header + 8, kFitSignature, 4) == 0;
   }
@@ -121,6 +175,7 @@ class DeepWalker {
   // be plausible; otherwise they must pass the strict rules.
   bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd,
                    Likeness* likeness = nullptr);
+  bool FramingHolds(uint64_t offset, int records);
   bool WalksToItsEnd(uint64_t from, uint64_t end);
   // The FIT CRC over [from, end), stored CRC included, comes out as zero.
   bool CrcHolds(uint64_t from, uint64_t end);
@@ -176,6 +231,7 @@ class DeepWalker {
   std::array<std::vector<uint8_t>, 16> lastMessage_{};
   std::array<uint32_t, 16> lastLength_{};
   uint64_t searchedUntil_ = 0;  // no run keeping the time begins before this
+  Lookahead lookahead_;
 };
 
 bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule,
@@ -303,6 +359,10 @@ void DeepWalker::NoteTimestamp(uint32_t ts) {
 // of the source or at a file header.
 bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump,
                              uint64_t* runEnd, Likeness* likeness) {
+  // After damage this is asked at every offset of a stretch: the record
+  // framing alone, a byte or a definition per record, rules out nearly every
+  // offset before any message is read in full.
+  if (!inStep && !FramingHolds(offset, records)) return false;
   LocalTypes types = types_;
   std::array<bool, 16> definedInRun = definedInStep_;
   // Types whose definition came right before the run or inside it: their
@@ -355,6 +415,13 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     // truncated file ends, not evidence against the records before it.
     if (inStep && parsed > 0 && type.defined && total_ - at < type.dataLength)
       return unsupported == 0 || anyTimeChecked;
+    // A message that cannot be evidence whatever its bytes is turned down
+    // before they are read: after damage, long untimed messages would be
+    // read and searched in full at every offset of a stretch.
+    const bool mayCarryTime = type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
+    if (type.defined && !mayCarryTime && !anchored && !definedInRun[local] &&
+        type.seen < kFrequentType)
+      return false;
     if (!type.defined || !PlausibleData(at, type, total_, !inStep) ||
         HeaderInside(at, type.dataLength))
       return false;
@@ -396,6 +463,40 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
   }
   *runEnd = at;
   return unsupported == 0;
+}
+
+// The lengths of `records` records from offset lead from one record header to
+// the next: what every run must have, checked without reading any message.
+bool DeepWalker::FramingHolds(uint64_t offset, int records) {
+  LocalTypes types = types_;
+  uint64_t at = offset;
+  for (int parsed = 0; parsed < records; ++parsed) {
+    uint8_t h = 0;
+    if (at >= total_ || !PeekBytes(at, &h, 1)) return parsed > 0 && at == total_;
+    if (parsed > 0 && (at == fileEnd_ || at + 2 == total_ || HeaderPeek(at) ||
+                       (at + 2 < total_ && HeaderPeek(at + 2))))
+      return true;
+    // The first record: a message that is no evidence on its own whatever
+    // its bytes (no time to check, a type seldom seen) ends it at once.
+    if (parsed == 0 && (h & 0xC0) != kRecordDefinition) {
+      const LocalType& first = types[DataLocalType(h)];
+      const bool mayCarryTime = first.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
+      if (first.defined && !mayCarryTime && !definedInStep_[DataLocalType(h)] &&
+          first.seen < kFrequentType)
+        return false;
+    }
+    if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      if (!ParseDefinition(at, total_, DefinitionRule::kStrict, definition)) return false;
+      types[h & 0x0F] = definition.type;
+      at += definition.length;
+      continue;
+    }
+    const LocalType& type = types[DataLocalType(h)];
+    if (!type.defined || total_ - at < type.dataLength) return false;
+    at += type.dataLength;
+  }
+  return true;
 }
 
 // A file whose records, walked by its own definitions, end exactly where its
