@@ -3,7 +3,11 @@
 // is a copy of one of the source, in order.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -299,6 +303,18 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DeepRecovery, ::testing::ValuesIn(Cases()),
                            return name;
                          });
 
+// Runs work, and ends the test program when it has not finished within the
+// given minutes: a run that slowed down this much would never end in CI.
+template <typename Work>
+auto WithinMinutes(int minutes, Work work) {
+  auto result = std::async(std::launch::async, work);
+  if (result.wait_for(std::chrono::minutes(minutes)) != std::future_status::ready) {
+    std::fprintf(stderr, "a repair did not finish within %d minutes\n", minutes);
+    std::_Exit(1);
+  }
+  return result.get();
+}
+
 // Inputs built to make a careless search quadratic: they must simply finish.
 TEST(DeepRecoveryLimits, AdversarialInputsFinish) {
   TemporaryDirectory dir;
@@ -320,16 +336,38 @@ TEST(DeepRecoveryLimits, AdversarialInputsFinish) {
     jumps.Data(1, Join({U32(1000000000 + (i / 3) * 100000 + i % 3), {1}, U16(2)}));
   Bytes jumping = jumps.Build();
   jumping[jumping.size() - 1] ^= 0xFF;
-  for (const Bytes& input : {definitions, run.Build(), Bytes(300000, 0), jumping}) {
+  // The longest records a definition allows (255 fields of 255 bytes), a few
+  // of them intact, then a stretch where their header byte comes every seventh
+  // byte: each offset of it looks like the start of such a record.
+  FitBuilder longest;
+  std::vector<FieldDef> fields;
+  for (int i = 0; i < 255; ++i) fields.push_back({static_cast<uint8_t>(i), 255, 0x0D});
+  longest.Definition(1, 0xFF00, fields);
+  for (int i = 0; i < 4; ++i) longest.Data(1, Bytes(65025, static_cast<uint8_t>(0x11 + i)));
+  Bytes stretch(600000);
+  for (size_t i = 0; i < stretch.size(); ++i)
+    stretch[i] = i % 7 == 0 ? 1 : static_cast<uint8_t>(i * 131 + 7);
+  longest.Raw(stretch);
+  // "40 00 00 00 00 01 00" is a definition every seven bytes; ".FIT" a header
+  // every four.
+  Bytes sevens, fits;
+  for (int i = 0; i < 60000; ++i) sevens.insert(sevens.end(), {0x40, 0, 0, 0, 0, 1, 0});
+  for (int i = 0; i < 100000; ++i) fits.insert(fits.end(), {'.', 'F', 'I', 'T'});
+  for (const Bytes& input :
+       {definitions, run.Build(), Bytes(300000, 0), jumping, longest.Build(), sevens, fits}) {
     WriteFile(dir / "in.fit", input);
     // The standard repair and deep recovery alike.
     for (const uint32_t mode : {0u, uint32_t{KORVA_OPTION_DEEP_RECOVERY}}) {
       RepairOptions options;
       options.reserved = mode;
-      const RepairRun result = RunRepairEntry(dir / "in.fit", dir / "out.fit", options);
+      // Well within this in every build; a cost that grows with the square of
+      // the input, or with a record's length at every offset, is far beyond.
+      const RepairRun result = WithinMinutes(
+          2, [&] { return RunRepairEntry(dir / "in.fit", dir / "out.fit", options); });
       if (result.result == 1) {
         const Bytes out = ReadFile(dir / "out.fit");
         EXPECT_EQ(CheckFitChain(out), "") << "mode " << mode;
+        EXPECT_LE(out.size(), 2 * input.size() + 16) << "mode " << mode;
       }
     }
   }
