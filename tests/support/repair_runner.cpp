@@ -1,6 +1,7 @@
 #include "tests/support/repair_runner.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace korva::test {
 
@@ -103,14 +104,25 @@ RepairRun RunRepairEntry(const std::filesystem::path& source,
   const std::u16string dst = FromPath(destination);
   TOptionsStruct opts{options.reserved, options.langId, nullptr};
 
-  RepairParamBlock block{};
-  block.sourcePath = reinterpret_cast<uintptr_t>(src.c_str());
-  block.options = reinterpret_cast<uintptr_t>(&opts);
-  block.unused = options.unusedSlot;
-  block.destinationPath = reinterpret_cast<uintptr_t>(dst.c_str());
-  block.callback = options.withCallback ? reinterpret_cast<uintptr_t>(&Record) : 0;
-  block.userData = reinterpret_cast<uintptr_t>(&state);
-  KorvaMaskBlock(&block);
+  // The masked block is built here byte by byte from the documented layout
+  // (six little-endian pointer slots, every byte XORed with 0xD6), not with
+  // the header's helper, so that a fault shared by both sides shows.
+  const uintptr_t slots[6] = {
+      reinterpret_cast<uintptr_t>(src.c_str()),
+      reinterpret_cast<uintptr_t>(&opts),
+      options.unusedSlot,
+      reinterpret_cast<uintptr_t>(dst.c_str()),
+      options.withCallback ? reinterpret_cast<uintptr_t>(&Record) : 0,
+      reinterpret_cast<uintptr_t>(&state),
+  };
+  static_assert(sizeof(RepairParamBlock) == sizeof slots);
+  alignas(RepairParamBlock) unsigned char masked[sizeof slots];
+  for (size_t slot = 0; slot < 6; ++slot)
+    for (size_t byte = 0; byte < sizeof(uintptr_t); ++byte)
+      masked[slot * sizeof(uintptr_t) + byte] =
+          static_cast<unsigned char>((slots[slot] >> (8 * byte)) & 0xFF) ^ 0xD6;
+  RepairParamBlock block;
+  std::memcpy(&block, masked, sizeof block);
   run.result = RepairEntry(&block);
   return run;
 }
