@@ -42,6 +42,11 @@ bool IsIntactFit(const Bytes& bytes) {
   if (!test::CheckFitChain(bytes).empty()) return false;
   const test::FitLayout layout = test::WalkLayout(bytes);
   if (!layout.complete) return false;
+  // A file of a header alone may be left out: it holds nothing to recover.
+  std::vector<bool> holdsRecords(layout.files.size(), false);
+  for (const test::RecordSpan& record : layout.records) holdsRecords[record.file] = true;
+  if (std::find(holdsRecords.begin(), holdsRecords.end(), false) != holdsRecords.end())
+    return false;
   for (const test::RecordSpan& record : layout.records) {
     const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(record.offset);
     if (record.definition ? bytes[record.offset + 2] > 1

@@ -24,9 +24,9 @@ using Bytes = std::vector<uint8_t>;
 void CheckRepairedOutput(std::span<const uint8_t> source, const Bytes& output, uint32_t count);
 
 // True when bytes are complete FIT files back to back whose records walk to
-// the end of each file, every definition naming a legal architecture (0 or
-// 1) and no data message all zeros (a zeroed stretch that happens to frame):
-// what deep recovery must give back unchanged.
+// the end of each file, every file holding a record, every definition naming
+// a legal architecture (0 or 1) and no data message all zeros (a zeroed
+// stretch that happens to frame): what deep recovery must give back unchanged.
 bool IsIntactFit(const Bytes& bytes);
 
 // A repair callback that never stops the repair and reads every text and
