@@ -1,12 +1,12 @@
-// Scanner and writer on bytes in memory, as the standard repair runs them:
+// Scanner and writer on bytes in memory, as the standard repair runs them
+// (in batches of a few segments for some inputs):
 // the output must be complete FIT files with right CRCs whose every message
 // is a byte copy of the source (as read) in source order, and the count the
 // writer returns must be the number of messages it wrote.
 #include <cstdint>
 
 #include "engine/platform/memory_file.h"
-#include "engine/scanner.h"
-#include "engine/writer.h"
+#include "engine/scan_repair.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/source_shape.h"
 
@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   korva::platform::MemoryOutputFile output;
   korva::CCommunicator channel(&korva::fuzz::CheckingCallback, 0);
   korva::CFITFile5 session(&channel);
-  korva::ScanSource(session, source);
-  const uint32_t count = korva::WriteRepaired(session, source, output);
+  const size_t held = shape.HeldSegments();
+  const uint32_t count = held != 0 ? korva::RepairByScan(session, source, output, held)
+                                   : korva::RepairByScan(session, source, output);
   korva::fuzz::CheckRepairedOutput(shape.AsRead(), output.Contents(), count);
   return 0;
 }
