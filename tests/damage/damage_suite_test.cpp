@@ -16,6 +16,7 @@
 #include "tests/damage/damage_generator.h"
 #include "tests/damage/damage_table.h"
 #include "tests/damage/external_checks.h"
+#include "tests/damage/recovery_floors.h"
 #include "tests/damage/variant_runner.h"
 #include "tests/support/test_files.h"
 
@@ -101,6 +102,9 @@ class DamageRun {
   }
 
   std::string Table() const { return FormatDamageTable(baseline_, rows_); }
+  std::string FloorFaults(uint32_t options) const {
+    return CheckRecoveryFloors(options, baseline_, rows_);
+  }
   size_t unreportedFaults() const { return unreportedFaults_; }
   void SetOptions(const RepairOptions& options) { options_ = options; }
 
@@ -216,6 +220,10 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
   const char* reportPath = std::getenv("KORVA_DAMAGE_REPORT_PATH");
   std::ofstream(reportPath && *reportPath ? reportPath : KORVA_DAMAGE_REPORT) << summary;
   EXPECT_EQ(run.unreportedFaults(), 0u) << "faults beyond the first " << kReportedFaultsLimit;
+  // The floors hold for the corpus at the suite's own settings.
+  if (!corpus.empty() && skipped == 0 && sweepStep == KORVA_DAMAGE_SWEEP_STEP_DEFAULT) {
+    EXPECT_EQ(run.FloorFaults(options.reserved), "") << "recovery fell below its floor";
+  }
 }
 
 // Inputs that once showed a fault, kept small; each must now repair cleanly.

@@ -1,0 +1,77 @@
+#include "tests/damage/recovery_floors.h"
+
+#include <cstdio>
+#include <map>
+
+namespace korva::test {
+namespace {
+
+struct Floor {
+  double untouchedKept;  // least % of untouched records recovered
+  double falseShare;     // most % of output messages that are false
+};
+
+// Measured on the corpus with the suite's default settings (10 variants per
+// kind and original for the standard repair, 3 for deep recovery); each floor
+// lies a stated margin below the measured share: 1.5 points for the standard
+// repair, whose figures move with every variant, 0.4 for deep recovery.
+// Ceilings of false messages lie 1 point (standard) and 0.1 point (deep) above.
+const std::map<std::string, Floor> kStandardFloors = {
+    {"none (originals)", {90.9 - 1.5, 0.10 + 1}},  {"truncation", {92.1 - 1.5, 0.16 + 1}},
+    {"bit flips", {87.8 - 1.5, 0.30 + 1}},         {"zeroed sectors", {76.6 - 1.5, 2.52 + 1}},
+    {"inserted bytes", {58.3 - 1.5, 7.17 + 1}},    {"deleted bytes", {61.7 - 1.5, 4.71 + 1}},
+    {"destroyed header", {90.9 - 1.5, 0.10 + 1}},  {"stripped CRC", {90.9 - 1.5, 0.10 + 1}},
+    {"chained files", {91.5 - 1.5, 0.11 + 1}},     {"mixture", {59.8 - 1.5, 2.71 + 1}},
+    {"truncation sweep", {100.0 - 1.5, 0.00 + 1}},
+};
+const std::map<std::string, Floor> kDeepFloors = {
+    {"none (originals)", {100.0 - 0.4, 0.00 + 0.1}}, {"truncation", {100.0 - 0.4, 0.00 + 0.1}},
+    {"bit flips", {99.9 - 0.4, 0.00 + 0.1}},         {"zeroed sectors", {99.9 - 0.4, 0.02 + 0.1}},
+    {"inserted bytes", {99.9 - 0.4, 0.02 + 0.1}},    {"deleted bytes", {99.6 - 0.4, 0.03 + 0.1}},
+    {"destroyed header", {99.9 - 0.4, 0.00 + 0.1}},  {"stripped CRC", {99.9 - 0.4, 0.00 + 0.1}},
+    {"chained files", {100.0 - 0.4, 0.00 + 0.1}},    {"mixture", {99.8 - 0.4, 0.02 + 0.1}},
+    {"truncation sweep", {99.8 - 0.4, 0.01 + 0.1}},
+};
+
+std::string CheckRow(const std::string& name, const DamageTally& tally, const Floor& floor) {
+  const RecoveryScore& s = tally.score;
+  const double kept = s.untouchedRecords
+                          ? 100.0 * static_cast<double>(s.recoveredUntouched) / s.untouchedRecords
+                          : 100.0;
+  const double falseShare =
+      s.outputMessages ? 100.0 * static_cast<double>(s.falseRecoveries) / s.outputMessages : 0.0;
+  char line[256];
+  if (kept < floor.untouchedKept) {
+    std::snprintf(line, sizeof line, "%s: %.2f%% of untouched records kept, floor %.2f%%\n",
+                  name.c_str(), kept, floor.untouchedKept);
+    return line;
+  }
+  if (falseShare > floor.falseShare) {
+    std::snprintf(line, sizeof line, "%s: %.2f%% of the output false, ceiling %.2f%%\n",
+                  name.c_str(), falseShare, floor.falseShare);
+    return line;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CheckRecoveryFloors(uint32_t options,
+                                const std::pair<std::string, DamageTally>& baseline,
+                                const std::vector<std::pair<std::string, DamageTally>>& rows) {
+  const auto& floors = (options & 1) ? kDeepFloors : kStandardFloors;
+  std::string faults;
+  auto check = [&](const std::string& name, const DamageTally& tally) {
+    const auto floor = floors.find(name);
+    if (floor == floors.end()) {
+      faults += name + ": no floor\n";
+      return;
+    }
+    faults += CheckRow(name, tally, floor->second);
+  };
+  check(baseline.first, baseline.second);
+  for (const auto& [name, tally] : rows) check(name, tally);
+  return faults;
+}
+
+}  // namespace korva::test

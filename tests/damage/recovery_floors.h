@@ -1,0 +1,21 @@
+// The least each repair mode must recover of each kind of damage, taken from
+// the measured tables with a stated margin, so that a regression fails the
+// suite instead of only lowering a figure in its report.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/damage/damage_table.h"
+
+namespace korva::test {
+
+// Empty when every row of the run (engine option bits `options`) keeps at
+// least its floor of untouched records and at most its ceiling of false
+// messages; else one line per row that does not.
+std::string CheckRecoveryFloors(uint32_t options,
+                                const std::pair<std::string, DamageTally>& baseline,
+                                const std::vector<std::pair<std::string, DamageTally>>& rows);
+
+}  // namespace korva::test
