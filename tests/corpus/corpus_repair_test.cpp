@@ -3,6 +3,7 @@
 // predict from its own structure.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/fitrules.h"
 #include "engine/platform/utf16.h"
 #include "engine/scanner.h"
+#include "tests/support/fit_builder.h"
 #include "tests/support/fit_checks.h"
 #include "tests/support/repair_runner.h"
 #include "tests/support/test_files.h"
@@ -73,6 +75,90 @@ bool PredictsIdentity(const Bytes& in, const std::vector<WalkedFile>& files,
   return true;
 }
 
+uint32_t DataSizeAt(const Bytes& in, size_t at) {
+  return in[at + 4] | in[at + 5] << 8 | in[at + 6] << 16 | uint32_t{in[at + 7]} << 24;
+}
+
+// Data message lengths per local type in force at the end of a file's records.
+std::array<size_t, 16> LengthsAtEnd(const Bytes& in, size_t from, size_t end) {
+  std::array<size_t, 16> lengths{};
+  for (size_t at = from; at < end;) {
+    const uint8_t h = in[at];
+    if ((h & 0xC0) == 0x40) {
+      const size_t fields = in[at + 5];
+      size_t length = 1, size = 6 + 3 * fields;
+      for (size_t f = 0; f < fields; ++f) length += in[at + 6 + 3 * f + 1];
+      if (h & 0x20) {
+        const size_t devFields = in[at + size];
+        for (size_t f = 0; f < devFields; ++f) length += in[at + size + 1 + 3 * f + 1];
+        size += 1 + 3 * devFields;
+      }
+      lengths[h & 0x0F] = length;
+      at += size;
+    } else {
+      at += lengths[(h & 0x80) ? (h >> 5 & 0x03) : (h & 0x0F)];
+    }
+  }
+  return lengths;
+}
+
+// The one way the writer may change an intact file: a file CRC whose bytes
+// read as data messages of a type defined at the file's end is taken as those
+// messages, which the header then counts, under a CRC computed anew.
+Bytes WithCrcTakenAsMessages(const Bytes& in, const std::vector<WalkedFile>& files) {
+  Bytes out;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const size_t at = files[i].headerOffset;
+    const size_t headerSize = in[at];
+    const size_t end = at + headerSize + DataSizeAt(in, at);
+    const size_t limit = i + 1 < files.size() ? files[i + 1].headerOffset : in.size();
+    const std::array<size_t, 16> lengths = LengthsAtEnd(in, at + headerSize, end);
+    size_t taken = end;
+    while (taken < limit && (in[taken] & 0xC0) != 0x40) {
+      const uint8_t h = in[taken];
+      const size_t length = lengths[(h & 0x80) ? (h >> 5 & 0x03) : (h & 0x0F)];
+      if (length == 0 || taken + length > limit) break;
+      taken += length;
+    }
+    Bytes file(in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(taken));
+    const uint32_t dataSize = static_cast<uint32_t>(taken - at - headerSize);
+    for (int b = 0; b < 4; ++b) file[4 + b] = static_cast<uint8_t>(dataSize >> (8 * b));
+    if (headerSize == 14) {
+      const uint16_t headerCrc = Crc16(file.data(), 12);
+      file[12] = static_cast<uint8_t>(headerCrc);
+      file[13] = static_cast<uint8_t>(headerCrc >> 8);
+    }
+    const uint16_t crc = Crc16(file);
+    file.push_back(static_cast<uint8_t>(crc));
+    file.push_back(static_cast<uint8_t>(crc >> 8));
+    out.insert(out.end(), file.begin(), file.end());
+  }
+  return out;
+}
+
+// The rule above on a file made to have it: its CRC's first byte is the
+// header of local type 2, whose messages are two bytes long.
+TEST(Corpus, FileCrcReadAsAMessageIsTheOneChangeOfAnIntactFile) {
+  TemporaryDirectory dir;
+  ScopedTempDirEnv tmp;
+  Bytes input;
+  for (uint8_t value = 0;; ++value) {
+    FitBuilder fit;
+    fit.Definition(2, 20, {{3, 1, 0x02}}).Data(2, {value}).Data(2, {7});
+    input = fit.Build();
+    if (input[input.size() - 2] == 0x02) break;
+    ASSERT_NE(value, 255) << "no value gives the CRC wanted";
+  }
+  WriteFile(dir / "in.fit", input);
+  const RepairRun run = RunRepairEntry(dir / "in.fit", dir / "out.fit");
+  std::vector<WalkedFile> walked;
+  ASSERT_TRUE(WalkIntactFit(input, walked));
+  const Bytes expected = WithCrcTakenAsMessages(input, walked);
+  EXPECT_EQ(expected.size(), input.size() + 2);
+  EXPECT_TRUE(ReadFile(dir / "out.fit") == expected);
+  EXPECT_EQ(run.FinishedCount(), 4u);
+}
+
 TEST(Corpus, EveryFileRepairsToAWellFormedFile) {
   const auto files = CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus beside the checkout (../shared/corpus): skipped";
@@ -105,8 +191,8 @@ TEST(Corpus, EveryFileRepairsToAWellFormedFile) {
       // The one case the rules allow to differ: a file CRC whose first byte is
       // the header of a defined local type with 1- or 2-byte data messages.
       if (output != input) {
-        const bool crcTaken = output.size() > input.size();
-        EXPECT_TRUE(crcTaken) << "intact file changed";
+        EXPECT_TRUE(output == WithCrcTakenAsMessages(input, walked))
+            << "intact file changed beyond its CRC read as messages";
       } else {
         ++identical;
       }
