@@ -54,8 +54,6 @@ std::string CheckRow(const std::string& name, const DamageTally& tally, const Fl
   return "";
 }
 
-}  // namespace
-
 std::string CheckRecoveryFloors(uint32_t options,
                                 const std::pair<std::string, DamageTally>& baseline,
                                 const std::vector<std::pair<std::string, DamageTally>>& rows) {
