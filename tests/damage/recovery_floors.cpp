@@ -54,11 +54,24 @@ std::string CheckRow(const std::string& name, const DamageTally& tally, const Fl
   return "";
 }
 
+// Deep recovery gives back every record of every intact original; the only
+// records it misses in the undamaged row are 7 of three corpus files that
+// were stored damaged (corrupt/chained_second_header_corrupt.fit 1,
+// corrupt/lezyne_bad_endian_byte.fit 5, corrupt/strava_android_truncated.fit 1).
+constexpr size_t kDeepMissingInOriginals = 7;
+
+}  // namespace
+
 std::string CheckRecoveryFloors(uint32_t options,
                                 const std::pair<std::string, DamageTally>& baseline,
                                 const std::vector<std::pair<std::string, DamageTally>>& rows) {
   const auto& floors = (options & 1) ? kDeepFloors : kStandardFloors;
   std::string faults;
+  const RecoveryScore& originals = baseline.second.score;
+  const size_t missing = originals.untouchedRecords - originals.recoveredUntouched;
+  if ((options & 1) && missing > kDeepMissingInOriginals)
+    faults += "none (originals): " + std::to_string(missing) + " records missing, at most " +
+              std::to_string(kDeepMissingInOriginals) + "\n";
   auto check = [&](const std::string& name, const DamageTally& tally) {
     const auto floor = floors.find(name);
     if (floor == floors.end()) {
