@@ -14,6 +14,7 @@
 #include "frontend/framework/path_text.h"
 #include "frontend/framework/repair_page.h"
 #include "frontend/framework/worker_wait.h"
+#include "frontend/product/free_space.h"
 #include "frontend/product/main_thread.h"
 #include "frontend/product/msg_form.h"
 #include "frontend/product/output_names.h"
@@ -105,10 +106,8 @@ std::optional<qint64> TMainForm::AvailableBytes(const QString& folder) const {
 }
 
 bool TMainForm::HasSpaceForOutput(const QString& srcFile, const QString& dstFile) const {
-  const std::optional<qint64> available = AvailableBytes(ExtractFolder(ExpandFileName(dstFile)));
-  if (!available) return true;
-  const qint64 size = FileSizeOf(srcFile);
-  return *available >= size + size / 100;
+  return EnoughSpaceForOutput(AvailableBytes(ExtractFolder(ExpandFileName(dstFile))),
+                              FileSizeOf(srcFile));
 }
 
 void TMainForm::StartRepairLog(const QString& srcFile, const QString& dstFile) {

@@ -1,9 +1,11 @@
 // The fixed file's name, the valid extensions, the command line and the file
 // dialogs' filters.
 #include <QTest>
+#include <optional>
 
 #include "frontend/framework/command_line.h"
 #include "frontend/framework/file_filters.h"
+#include "frontend/product/free_space.h"
 #include "frontend/product/output_names.h"
 
 namespace korva::front::test {
@@ -12,6 +14,25 @@ class NamesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Room for the source and 1 % more, compared with >=.
+  void freeSpaceBoundaries() {
+    struct Case {
+      const char* name;
+      std::optional<qint64> available;
+      qint64 source;
+      bool enough;
+    };
+    const Case cases[] = {
+        {"exactly the size and 1 %", 10100, 10000, true},
+        {"one byte short", 10099, 10000, false},
+        {"empty source on a full drive", 0, 0, true},
+        {"a source below 100 bytes needs its own size", 99, 99, true},
+        {"drive that does not answer", std::nullopt, 10000, true},
+    };
+    for (const Case& c : cases)
+      QVERIFY2(EnoughSpaceForOutput(c.available, c.source) == c.enough, c.name);
+  }
+
   void fixedFileNamePutsFixedBeforeTheExtensionOfTheLastNamePart_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
