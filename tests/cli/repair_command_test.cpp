@@ -215,7 +215,11 @@ TEST_F(KorvaRepairTest, JsonIsOneDocumentDescribingEveryFile) {
   EXPECT_EQ(repaired["result"].text, "recovered");
   // The count is MSG_FINISHED's, the same the engine's last log line tells.
   const std::string count = std::to_string(static_cast<int>(repaired["count"].number));
-  EXPECT_GT(repaired["count"].number, 10);
+  // Derived from the fixture: two definitions, the file_id message, records 0
+  // to 22 (the last reaches into the zeroed stretch at 436), then 12 messages
+  // read from there on by the two local types' lengths, until the byte at 620
+  // names no defined type.
+  EXPECT_EQ(repaired["count"].number, 2 + 1 + 23 + 12);
   ASSERT_FALSE(repaired["log"].items.empty());
   EXPECT_TRUE(Contains(repaired["log"].items.back().text, count + ".")) << run.out;
   EXPECT_TRUE(Contains(repaired["report"].text, "Message 0 (0) - File ID")) << run.out;
