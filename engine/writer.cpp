@@ -57,7 +57,9 @@ bool CopyRange(CFileEx& source, uint64_t offset, uint64_t length, OutputFile& ou
     return true;
   }
   source.SeekTo(offset);
-  if (copyBuffer.size() < kCopyBufferSize) copyBuffer.resize(kCopyBufferSize);
+  // Grown to what is copied, up to its size: most copies are a message.
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(length, kCopyBufferSize));
+  if (copyBuffer.size() < want) copyBuffer.resize(want);
   while (length > 0) {
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(length, kCopyBufferSize));
     if (source.Read(copyBuffer.data(), chunk) < chunk) {
