@@ -233,12 +233,17 @@ TEST(DamageSuite, SavedRegressionsRepairCleanly) {
   if (fs::is_directory(dir))
     for (const auto& entry : fs::directory_iterator(dir))
       if (entry.path().extension() == ".fit") inputs.push_back(entry.path());
-  if (inputs.empty()) GTEST_SKIP() << "no saved regression inputs in " << dir;
+  ASSERT_FALSE(inputs.empty()) << "no saved regression inputs in " << dir;
   ScopedTempDirEnv work;
   for (const fs::path& input : inputs) {
     const DamagedVariant variant = {
         DamageKind::kMixture, input.filename().string(), ReadFile(input), {}, {}};
-    EXPECT_EQ(RepairVariant(variant, work.path()).fault, "") << input.filename();
+    for (const uint32_t mode : {0u, uint32_t{KORVA_OPTION_DEEP_RECOVERY}}) {
+      RepairOptions options;
+      options.reserved = mode;
+      EXPECT_EQ(RepairVariant(variant, work.path(), options).fault, "")
+          << input.filename() << ", option bits " << mode;
+    }
   }
 }
 
