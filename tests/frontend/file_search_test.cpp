@@ -198,16 +198,36 @@ class FileSearchTest : public QObject {
     QVERIFY(!(found[0].Attributes & faHidden));
   }
 
+  // Root may write a file whatever its mode, but not one marked immutable:
+  // that is what makes a file read-only for root, and how this test runs as
+  // root (as CI does).
+  static bool SetImmutable(const QString& path, bool on) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    int flags = 0;
+    const bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                       ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) close(fd);
+    return done;
+  }
+
   void readOnlyIsWhatTheUserCannotWrite() {
-    if (geteuid() == 0) QSKIP("root may write every file");
     WriteBytes(Path("locked.fit"), 10);
     QVERIFY(QFile::setPermissions(Path("locked.fit"), QFile::ReadOwner));
+    const bool root = geteuid() == 0;
+    if (root && !SetImmutable(Path("locked.fit"), true)) {
+      QFile::setPermissions(Path("locked.fit"), QFile::ReadOwner | QFile::WriteOwner);
+      QFile::remove(Path("locked.fit"));
+      QSKIP("root may write every file, and this file system keeps no immutable flag");
+    }
     TSearchSettings settings = Settings(false);
     settings.AnyAttributes = false;
     settings.Attributes = faReadOnly;
-    QCOMPARE(Run(settings).FoundNames(), QStringList{"locked.fit"});
+    const QStringList found = Run(settings).FoundNames();
+    if (root) SetImmutable(Path("locked.fit"), false);
     QFile::setPermissions(Path("locked.fit"), QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(Path("locked.fit"));
+    QCOMPARE(found, QStringList{"locked.fit"});
   }
 
   void archiveIsWhatIsNotMarkedNoDump() {
