@@ -75,6 +75,15 @@ struct Definition {
   LocalType type;
 };
 
+// A data message of a defined type that no bytes of its own can make
+// evidence: no time to check, a type seldom seen and not defined since the
+// walk restarted, and no record before it in the run that anchors it.
+bool NeverEvidence(const LocalType& type, uint8_t h, bool definedSinceRestart, bool anchored) {
+  const bool mayCarryTime = type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
+  return type.defined && !mayCarryTime && !definedSinceRestart && !anchored &&
+         type.seen < kFrequentType;
+}
+
 // How much a definition must look like one before it is believed.
 enum class DefinitionRule {
   kAny,        // inside a file whose framing holds to its declared end
@@ -97,9 +106,9 @@ class Lookahead {
       }
     }
     if (n > kPieceSize) return false;
-    Piece& oldest = *std::min_element(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
-      return a.used < b.used;
-    });
+    Piece& oldest =
+        *std::min_element(pieces_.begin(), pieces_.end(),
+                          [](const Piece& a, const Piece& b) { return a.used < b.used; });
     oldest.bytes.resize(kPieceSize);
     const ssize_t got = source.ReadPiece(oldest.bytes.data(), kPieceSize, offset);
     oldest.start = offset;
@@ -415,13 +424,9 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     // truncated file ends, not evidence against the records before it.
     if (inStep && parsed > 0 && type.defined && total_ - at < type.dataLength)
       return unsupported == 0 || anyTimeChecked;
-    // A message that cannot be evidence whatever its bytes is turned down
-    // before they are read: after damage, long untimed messages would be
-    // read and searched in full at every offset of a stretch.
-    const bool mayCarryTime = type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
-    if (type.defined && !mayCarryTime && !anchored && !definedInRun[local] &&
-        type.seen < kFrequentType)
-      return false;
+    // Turned down before its bytes are read: after damage, long untimed
+    // messages would be read and searched in full at every offset of a stretch.
+    if (NeverEvidence(type, h, definedInRun[local], anchored)) return false;
     if (!type.defined || !PlausibleData(at, type, total_, !inStep) ||
         HeaderInside(at, type.dataLength))
       return false;
@@ -478,13 +483,9 @@ bool DeepWalker::FramingHolds(uint64_t offset, int records) {
       return true;
     // The first record: a message that is no evidence on its own whatever
     // its bytes (no time to check, a type seldom seen) ends it at once.
-    if (parsed == 0 && (h & 0xC0) != kRecordDefinition) {
-      const LocalType& first = types[DataLocalType(h)];
-      const bool mayCarryTime = first.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
-      if (first.defined && !mayCarryTime && !definedInStep_[DataLocalType(h)] &&
-          first.seen < kFrequentType)
-        return false;
-    }
+    if (parsed == 0 && (h & 0xC0) != kRecordDefinition &&
+        NeverEvidence(types[DataLocalType(h)], h, definedInStep_[DataLocalType(h)], false))
+      return false;
     if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
       if (!ParseDefinition(at, total_, DefinitionRule::kStrict, definition)) return false;

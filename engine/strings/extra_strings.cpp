@@ -1,8 +1,6 @@
 // Engine strings added with deep recovery and for the repaired file's delivery, in English and the
 // main interface languages. Each translation keeps the placeholders of the English text in the same
 // order.
-#include <array>
-
 #include "engine/strings/string_table.h"
 
 namespace korva {
@@ -15,7 +13,7 @@ struct ExtraString {
 };
 
 // clang-format off
-constexpr std::array<ExtraString, 80> kExtraStrings = {{
+constexpr ExtraString kExtraStrings[] = {
     {0x0409, kStrSkippedDamage, u"Skipped %s damaged bytes at offset %s."},
     {0x0404, kStrSkippedDamage, u"已略過 %s 個損壞的位元組（位移 %s）。"},
     {0x0407, kStrSkippedDamage, u"%s beschädigte Bytes an Position %s übersprungen."},
@@ -96,7 +94,7 @@ constexpr std::array<ExtraString, 80> kExtraStrings = {{
     {0x0816, kStrStoppedNotSaved, u"Parado: a reparação parcial não foi guardada, porque %s já existe."},
     {0x0C0A, kStrStoppedNotSaved, u"Detenido: la reparación parcial no se ha guardado porque %s ya existe."},
     {0x0405, kStrStoppedNotSaved, u"Zastaveno: částečná oprava nebyla uložena, protože %s již existuje."},
-}};
+};
 // clang-format on
 
 }  // namespace
