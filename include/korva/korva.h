@@ -16,14 +16,15 @@ extern "C" {
 #endif
 
 /* Callback message numbers; wparam is described beside each. */
-#define MSG_PROGRESS 1524     /* const uint8_t* percentage, 0..100 */
-#define MSG_START 1535        /* const char16_t* source path */
-#define MSG_LOG_LINE 1568     /* const char16_t* log line */
-#define MSG_REPORT_READY 1569 /* const char16_t* content report path */
-#define MSG_QUERY_STOP 1575   /* 0; return non-zero to stop */
-#define MSG_ERROR_LINE 1577   /* const char16_t* error text */
-#define MSG_FINISHED 1581     /* const uint32_t* recovered message count */
-#define MSG_USER_MESSAGE 1724 /* const char16_t* text to show the user */
+#define MSG_PROGRESS 1524         /* const uint8_t* percentage, 0..100 */
+#define MSG_START 1535            /* const char16_t* source path */
+#define MSG_LOG_LINE 1568         /* const char16_t* log line */
+#define MSG_REPORT_READY 1569     /* const char16_t* content report path */
+#define MSG_QUERY_STOP 1575       /* 0; return non-zero to stop */
+#define MSG_ERROR_LINE 1577       /* const char16_t* error text */
+#define MSG_FINISHED 1581         /* const uint32_t* recovered message count */
+#define MSG_RECOVERY_SUMMARY 1582 /* const KorvaRecoverySummary*, see below */
+#define MSG_USER_MESSAGE 1724     /* const char16_t* text to show the user */
 
 /* Every byte of the parameter block is XORed with this value by the caller. */
 #define KORVA_BLOCK_MASK 0xD6
@@ -34,6 +35,19 @@ extern "C" {
  * instead (a command run without --force). A stopped run never replaces an
  * existing destination, whatever this bit says. */
 #define KORVA_OPTION_KEEP_EXISTING 0x00000004u
+
+/* What a repair kept and lost, sent once just before MSG_FINISHED by every
+ * run that read its source to the end (not after an error or a stop). Callers
+ * that do not know the message ignore it. */
+typedef struct KorvaRecoverySummary {
+  uint64_t sourceBytes;      /* size of the damaged source */
+  uint64_t skippedBytes;     /* source bytes that went into no recovered header, record or CRC */
+  uint32_t skippedStretches; /* separate places those bytes lie in */
+  uint32_t messages;         /* messages written, definitions included (as MSG_FINISHED) */
+  uint32_t intact;           /* 1: the source was well-formed FIT from its first byte to its
+                                last (every header, record and file CRC held), nothing lost */
+  uint32_t reserved;         /* 0 */
+} KorvaRecoverySummary;
 
 typedef int32_t (*RepairCallback)(int32_t msg, uintptr_t wparam, uintptr_t userData);
 
