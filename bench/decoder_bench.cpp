@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/decoder.h"
-#include "engine/report.h"
+#include "engine/report/decoder.h"
+#include "engine/report/report.h"
 
 namespace {
 

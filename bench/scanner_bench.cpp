@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fileex.h"
-#include "engine/platform/utf16.h"
-#include "engine/scanner.h"
+#include "engine/io/fileex.h"
+#include "engine/io/platform/utf16.h"
+#include "engine/scan/scanner.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/platform/utf16.h"
+#include "engine/io/platform/utf16.h"
 
 namespace korva::cli {
 namespace {

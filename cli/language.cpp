@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/strings/string_table.h"
+#include "engine/messages/strings/string_table.h"
 
 namespace korva::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/report_file.h"
-#include "engine/platform/utf16.h"
+#include "engine/io/platform/utf16.h"
 
 namespace korva::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cli/console.h"
-#include "engine/report.h"
+#include "engine/report/report.h"
 
 namespace korva::cli {
 namespace {

@@ -5,17 +5,17 @@
 #include <new>
 #include <string_view>
 
-#include "engine/deep_recovery.h"
-#include "engine/delivery.h"
-#include "engine/errors.h"
-#include "engine/fileex.h"
-#include "engine/messages.h"
-#include "engine/output_file.h"
-#include "engine/platform/utf16.h"
-#include "engine/report.h"
-#include "engine/scan_repair.h"
-#include "engine/strings/string_table.h"
-#include "engine/temp_names.h"
+#include "engine/deep/deep_recovery.h"
+#include "engine/io/delivery.h"
+#include "engine/messages/errors.h"
+#include "engine/io/fileex.h"
+#include "engine/messages/messages.h"
+#include "engine/io/output_file.h"
+#include "engine/io/platform/utf16.h"
+#include "engine/report/report.h"
+#include "engine/scan/scan_repair.h"
+#include "engine/messages/strings/string_table.h"
+#include "engine/io/temp_names.h"
 
 namespace korva {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/communicator.h"
+#include "engine/messages/communicator.h"
 
 namespace korva {
 

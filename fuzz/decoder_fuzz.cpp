@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/decoder.h"
+#include "engine/report/decoder.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // source that is already intact must come back unchanged.
 #include <cstdint>
 
-#include "engine/deep_recovery.h"
-#include "engine/platform/memory_file.h"
+#include "engine/deep/deep_recovery.h"
+#include "engine/io/platform/memory_file.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/source_shape.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/utf16.h"
+#include "engine/io/platform/utf16.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace {

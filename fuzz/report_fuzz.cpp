@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/decoder.h"
-#include "engine/report.h"
+#include "engine/report/decoder.h"
+#include "engine/report/report.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace {

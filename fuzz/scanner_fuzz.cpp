@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/fitrules.h"
-#include "engine/platform/memory_file.h"
-#include "engine/scanner.h"
+#include "engine/format/fitrules.h"
+#include "engine/io/platform/memory_file.h"
+#include "engine/scan/scanner.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/source_shape.h"
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/platform/memory_file.h"
+#include "engine/io/platform/memory_file.h"
 
 namespace korva::fuzz {
 

@@ -5,8 +5,8 @@
 // writer returns must be the number of messages it wrote.
 #include <cstdint>
 
-#include "engine/platform/memory_file.h"
-#include "engine/scan_repair.h"
+#include "engine/io/platform/memory_file.h"
+#include "engine/scan/scan_repair.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/source_shape.h"
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/fileex.h"
-#include "engine/fitrules.h"
-#include "engine/platform/utf16.h"
-#include "engine/scanner.h"
+#include "engine/io/fileex.h"
+#include "engine/format/fitrules.h"
+#include "engine/io/platform/utf16.h"
+#include "engine/scan/scanner.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/fit_checks.h"
 #include "tests/support/repair_runner.h"

@@ -1,11 +1,11 @@
-#include "engine/fileex.h"
+#include "engine/io/fileex.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <vector>
 
-#include "engine/platform/utf16.h"
+#include "engine/io/platform/utf16.h"
 #include "tests/support/test_files.h"
 
 namespace korva {

@@ -1,4 +1,4 @@
-#include "engine/fitrules.h"
+#include "engine/format/fitrules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/messages.h"
+#include "engine/messages/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/strings/string_table.h"
+#include "engine/messages/strings/string_table.h"
 
 namespace korva {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/progress.h"
+#include "engine/messages/progress.h"
 
 #include <gtest/gtest.h>
 

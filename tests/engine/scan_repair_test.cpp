@@ -1,15 +1,15 @@
 // The repair's stages on inputs that used to cost without bound: segment
 // lists held in batches, headers without records, outputs past what a FIT
 // header can count.
-#include "engine/scan_repair.h"
+#include "engine/scan/scan_repair.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/deep_recovery.h"
-#include "engine/platform/utf16.h"
+#include "engine/deep/deep_recovery.h"
+#include "engine/io/platform/utf16.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/fit_checks.h"
 #include "tests/support/test_files.h"

@@ -1,10 +1,10 @@
-#include "engine/scanner.h"
+#include "engine/scan/scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/platform/utf16.h"
+#include "engine/io/platform/utf16.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "engine/temp_names.h"
+#include "engine/io/temp_names.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/platform/utf16.h"
+#include "engine/io/platform/utf16.h"
 #include "tests/support/test_files.h"
 
 namespace korva {

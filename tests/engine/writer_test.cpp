@@ -1,8 +1,8 @@
-#include "engine/writer.h"
+#include "engine/scan/writer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/utf16.h"
+#include "engine/io/platform/utf16.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/test_files.h"
 

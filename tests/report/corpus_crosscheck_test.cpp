@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/decoder.h"
+#include "engine/report/decoder.h"
 #include "tests/support/test_files.h"
 
 namespace korva {

@@ -1,4 +1,4 @@
-#include "engine/decoder.h"
+#include "engine/report/decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/profile.h"
+#include "engine/report/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/communicator.h"
-#include "engine/report.h"
+#include "engine/messages/communicator.h"
+#include "engine/report/report.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/test_files.h"
 

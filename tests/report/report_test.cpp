@@ -1,4 +1,4 @@
-#include "engine/report.h"
+#include "engine/report/report.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/communicator.h"
-#include "engine/errors.h"
+#include "engine/messages/communicator.h"
+#include "engine/messages/errors.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/test_files.h"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "engine/strings/string_table.h"
+#include "engine/messages/strings/string_table.h"
 
 namespace korva {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/strings/string_table.h"
+#include "engine/messages/strings/string_table.h"
 
 namespace korva {
 namespace {

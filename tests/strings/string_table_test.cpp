@@ -1,6 +1,6 @@
 // The engine string table: every language complete, translations that keep the
 // English placeholders and line breaks, the right script, exact English texts.
-#include "engine/strings/string_table.h"
+#include "engine/messages/strings/string_table.h"
 
 #include <gtest/gtest.h>
 

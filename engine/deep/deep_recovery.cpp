@@ -1,0 +1,803 @@
+#include "engine/deep/deep_recovery.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/format/fitrules.h"
+#include "engine/messages/messages.h"
+#include "engine/io/platform/utf16.h"
+#include "engine/messages/progress.h"
+#include "engine/messages/strings/string_table.h"
+#include "engine/scan/writer.h"
+
+namespace korva {
+
+namespace {
+
+constexpr uint64_t kNoEnd = UINT64_MAX;
+// Records that must parse in a row before a stretch after damage is trusted.
+constexpr int kResyncRun = 4;
+// After damage, a data message of a type without a timestamp to check is
+// evidence only when that type has already been seen this often.
+constexpr uint32_t kFrequentType = 2;
+// How many records past its length a run goes on to find a continuing time
+// for messages that are not evidence on their own.
+constexpr int kSupportReach = 8;
+// A timestamp further than this from the last one does not continue it.
+constexpr uint32_t kTimestampBackSlack = 3600;
+constexpr uint32_t kTimestampForwardSlack = 3600;
+// Data messages of at least this size that are all zero are erased sectors,
+// not records.
+constexpr uint32_t kMinZeroRunMessage = 5;
+// Zero bytes in a row that make shorter all-zero messages an erased stretch.
+constexpr uint32_t kShortZeroStretch = 16;
+constexpr uint32_t kInvalidTimestamp = 0xFFFFFFFF;
+// Timestamps below this count seconds from a device's power-on, not the epoch.
+constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
+// How far ahead a run keeping the time is looked for before a jump is believed.
+constexpr uint64_t kJumpLookahead = 2048;
+// By how much a better aligned run's likeness must beat the one found.
+constexpr double kBetterLikeness = 0.2;
+// The likeness that lets a message without a time stand alone before damage.
+constexpr double kLikeEnough = 0.6;
+
+struct LocalType {
+  bool defined = false;
+  uint32_t seen = 0;        // data messages of this type taken so far
+  uint32_t compressed = 0;  // of them with a compressed-timestamp header
+  uint32_t dataLength = 0;
+  int32_t timestampOffset = -1;  // offset of field 253 (uint32) in the data message
+  bool bigEndian = false;
+};
+using LocalTypes = std::array<LocalType, 16>;
+
+// Bytes of messages without a time compared with the last message taken of
+// their type: a run read out of step by part of a record still parses, but
+// its bytes line up with the messages before the damage worse than the run in
+// step does.
+struct Likeness {
+  uint32_t same = 0;
+  uint32_t compared = 0;
+  uint64_t firstLength = 0;  // of the run's first record
+  double Ratio() const { return compared ? static_cast<double>(same) / compared : 0.0; }
+  // Adds two data messages of one length, header bytes left out.
+  void Compare(const uint8_t* message, const uint8_t* last, uint32_t length) {
+    for (uint32_t i = 1; i < length; ++i) same += message[i] == last[i];
+    compared += length - 1;
+  }
+};
+
+struct Definition {
+  uint32_t length = 0;
+  LocalType type;
+};
+
+// A data message of a defined type that no bytes of its own can make
+// evidence: no time to check, a type seldom seen and not defined since the
+// walk restarted, and no record before it in the run that anchors it.
+bool NeverEvidence(const LocalType& type, uint8_t h, bool definedSinceRestart, bool anchored) {
+  const bool mayCarryTime = type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
+  return type.defined && !mayCarryTime && !definedSinceRestart && !anchored &&
+         type.seen < kFrequentType;
+}
+
+// How much a definition must look like one before it is believed.
+enum class DefinitionRule {
+  kAny,        // inside a file whose framing holds to its declared end
+  kPlausible,  // in step with a record just believed: header, reserved byte, architecture
+  kStrict,     // after damage, where a pattern is the only evidence: the scanner's rules
+};
+
+// Small read-ahead pieces for looking several record lengths ahead of the
+// walk without moving the source's read windows: at consecutive offsets the
+// same few stretches far ahead are asked again and again.
+class Lookahead {
+ public:
+  // n bytes at offset; false when they are not all in the file.
+  bool Read(CFileEx& source, uint64_t offset, uint8_t* buffer, size_t n) {
+    for (Piece& piece : pieces_) {
+      if (offset >= piece.start && offset - piece.start + n <= piece.valid) {
+        std::memcpy(buffer, piece.bytes.data() + (offset - piece.start), n);
+        piece.used = ++clock_;
+        return true;
+      }
+    }
+    if (n > kPieceSize) return false;
+    Piece& oldest =
+        *std::min_element(pieces_.begin(), pieces_.end(),
+                          [](const Piece& a, const Piece& b) { return a.used < b.used; });
+    oldest.bytes.resize(kPieceSize);
+    const ssize_t got = source.ReadPiece(oldest.bytes.data(), kPieceSize, offset);
+    oldest.start = offset;
+    oldest.valid = got > 0 ? static_cast<size_t>(got) : 0;
+    oldest.used = ++clock_;
+    if (oldest.valid < n) return false;
+    std::memcpy(buffer, oldest.bytes.data(), n);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kPieceSize = 16384;
+  struct Piece {
+    std::vector<uint8_t> bytes;
+    uint64_t start = 0;
+    size_t valid = 0;
+    uint64_t used = 0;
+  };
+  std::array<Piece, 4> pieces_{};
+  uint64_t clock_ = 0;
+};
+
+class DeepWalker {
+ public:
+  DeepWalker(CFITFile5& session, CFileEx& source, OutputFile& output)
+      : channel_(*session.channel),
+        source_(source),
+        output_(output),
+        total_(source.GetLength()),
+        percent_(total_ == 0 ? 1 : total_) {}
+
+  uint32_t Run();
+
+ private:
+  // Up to n bytes at offset; fewer at the end of the source.
+  size_t Fetch(uint64_t offset, uint8_t* buffer, size_t n) {
+    if (const uint8_t* window = source_.PeekAt(offset, n)) {
+      std::memcpy(buffer, window, n);
+      return n;
+    }
+    source_.SeekTo(offset);
+    return source_.Read(buffer, n);
+  }
+  // n bytes at offset from a read window, else straight from the file, so
+  // that looking far ahead does not move the windows (a piece that cannot
+  // be read fails).
+  bool PeekBytes(uint64_t offset, uint8_t* buffer, size_t n) {
+    if (const uint8_t* window = source_.PeekAt(offset, n)) {
+      std::memcpy(buffer, window, n);
+      return true;
+    }
+    return lookahead_.Read(source_, offset, buffer, n);
+  }
+  bool HeaderPeek(uint64_t offset) {
+    uint8_t header[12];
+    return PeekBytes(offset, header, 12) && std::memcmp(header + 8, kFitSignature, 4) == 0;
+  }
+  bool HeaderAt(uint64_t offset, uint8_t header[12]) {
+    return Fetch(offset, header, 12) == 12 && std::memcmp(header + 8, kFitSignature, 4) == 0;
+  }
+  bool ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule, Definition& out);
+  bool PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit, bool afterDamage);
+  bool AllZero(uint64_t offset, uint32_t length);
+  // A file header (size byte 12 or 14, ".FIT") begins inside [offset, offset + length).
+  bool HeaderInside(uint64_t offset, uint32_t length);
+  uint32_t TimestampOf(const LocalType& type) const;  // of the message in message_
+  void NoteTimestamp(uint32_t ts);
+  static bool Continues(uint32_t last, uint32_t ts) {
+    return ts + uint64_t{kTimestampBackSlack} >= last &&
+           ts <= last + uint64_t{kTimestampForwardSlack};
+  }
+  // inStep: the record before `offset` was believed, so definitions need only
+  // be plausible; otherwise they must pass the strict rules.
+  bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd,
+                   Likeness* likeness = nullptr);
+  bool FramingHolds(uint64_t offset, int records);
+  bool WalksToItsEnd(uint64_t from, uint64_t end);
+  // The FIT CRC over [from, end), stored CRC included, comes out as zero.
+  bool CrcHolds(uint64_t from, uint64_t end);
+  uint64_t Resync(uint64_t from);
+  // The run found after damage, or one starting a little further on whose
+  // untimed messages are clearly more like the last ones of their types.
+  uint64_t BestAlignedRun(uint64_t found, double likeness, uint64_t firstLength, uint64_t* runEnd);
+  // A run of records keeping the time, or a file header, begins in [from, limit).
+  bool RunBeginsWithin(uint64_t from, uint64_t limit);
+  // The data message at offset (header h), of a type without a time, repeats
+  // most bytes of the last message taken of its type.
+  bool LikeTheLast(uint64_t offset, uint8_t h);
+
+  void BeginSourceFile(uint64_t offset, const uint8_t header[12]);
+  void BeginOwnFile();
+  void FinishFile();
+  void CopyMessage(uint64_t offset, uint32_t length);
+  void LogSkipped(uint64_t from, uint64_t to);
+  void Progress(uint64_t position) {
+    if (total_ != 0)
+      channel_.ReportProgress(std::min<uint8_t>(static_cast<uint8_t>(percent_.At(position)), 100));
+  }
+
+  CCommunicator& channel_;
+  CFileEx& source_;
+  OutputFile& output_;
+  uint64_t total_;
+  PercentOfTotal percent_;
+
+  LocalTypes types_;
+  uint64_t fileEnd_ = kNoEnd;    // declared end of the current source file's records
+  bool trusted_ = false;         // the current file walks cleanly to its declared end
+  uint64_t validatedUntil_ = 0;  // records before this offset belong to a checked run
+  // Local types defined since the walk last (re)started in step: their data
+  // messages are evidence without having been seen before.
+  std::array<bool, 16> definedInStep_{};
+  int justDefined_ = -1;  // local type defined by the record last taken, or -1
+  bool fileBegun_ = false;
+  bool headerPending_ = false;  // header_ is a source file's, not yet written
+  uint8_t header_[12] = {};
+  // The bytes of the definition in force per local type in the current file.
+  std::array<std::vector<uint8_t>, 16> definitionBytes_{};
+  uint64_t dataStart_ = 0;
+  uint32_t count_ = 0;
+  bool haveTimestamp_ = false;
+  uint32_t lastTimestamp_ = 0;
+  uint32_t jumpTimestamp_ = 0;
+  int jumpStreak_ = 0;
+  std::vector<uint8_t> message_;
+  std::vector<uint8_t> scratch_;
+  // The last data message taken of each local type, for judging likeness.
+  // Sized by the message: a definition allows up to 1 + 2 * 255 * 255 bytes.
+  std::array<std::vector<uint8_t>, 16> lastMessage_{};
+  std::array<uint32_t, 16> lastLength_{};
+  uint64_t searchedUntil_ = 0;  // no run keeping the time begins before this
+  Lookahead lookahead_;
+};
+
+bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule,
+                                 Definition& out) {
+  uint8_t fixed[6];
+  if (offset + 6 > limit || Fetch(offset, fixed, 6) != 6) return false;
+  const uint8_t h = fixed[0];
+  if ((h & 0xC0) != kRecordDefinition) return false;
+  if (fixed[2] > 1) return false;
+  const bool bigEndian = fixed[2] == 1;
+  const uint16_t global = bigEndian ? static_cast<uint16_t>(fixed[3] << 8 | fixed[4])
+                                    : static_cast<uint16_t>(fixed[4] << 8 | fixed[3]);
+  const uint8_t fieldCount = fixed[5];
+  const bool strict = rule == DefinitionRule::kStrict;
+  if (rule != DefinitionRule::kAny && (!IsDefinitionHeader(h) || fixed[1] != 0)) return false;
+  if (strict && (!IsValidGlobalNumber(global) || fieldCount == 0)) return false;
+
+  uint64_t at = offset + 6;
+  uint32_t dataLength = 1;
+  int32_t timestampOffset = -1;
+  uint8_t field[3];
+  for (unsigned i = 0; i < fieldCount; ++i, at += 3) {
+    if (at + 3 > limit || Fetch(at, field, 3) != 3) return false;
+    if (strict && !IsValidFieldDefinition(field[0], field[1], field[2])) return false;
+    if (field[0] == 253 && field[1] == 4 && (field[2] & 0x1F) == 6)
+      timestampOffset = static_cast<int32_t>(dataLength);
+    dataLength += field[1];
+  }
+  if (h & kRecordDeveloperData) {
+    uint8_t devCount = 0;
+    if (at + 1 > limit || Fetch(at, &devCount, 1) != 1) return false;
+    ++at;
+    for (unsigned i = 0; i < devCount; ++i, at += 3) {
+      if (at + 3 > limit || Fetch(at, field, 3) != 3) return false;
+      if (strict && field[1] == 0) return false;
+      dataLength += field[1];
+    }
+  }
+  out.length = static_cast<uint32_t>(at - offset);
+  out.type = LocalType{};
+  out.type.defined = true;
+  out.type.dataLength = dataLength;
+  out.type.timestampOffset = timestampOffset;
+  out.type.bigEndian = bigEndian;
+  return true;
+}
+
+bool DeepWalker::AllZero(uint64_t offset, uint32_t length) {
+  uint8_t block[256];
+  while (length > 0) {
+    const uint32_t n = std::min<uint32_t>(length, sizeof block);
+    if (Fetch(offset, block, n) != n) return false;
+    if (!std::all_of(block, block + n, [](uint8_t b) { return b == 0; })) return false;
+    offset += n;
+    length -= n;
+  }
+  return true;
+}
+
+bool DeepWalker::HeaderInside(uint64_t offset, uint32_t length) {
+  if (length < 2) return false;
+  std::vector<uint8_t>& bytes = scratch_;
+  bytes.resize(length + kFitHeaderBaseSize - 1);
+  const size_t got = Fetch(offset, bytes.data(), bytes.size());
+  if (got < kFitHeaderBaseSize + 1) return false;
+  // The '.' of ".FIT" is rare in records: look for it, then at the rest.
+  const size_t lastStart = std::min<size_t>(length - 1, got - kFitHeaderBaseSize);
+  const uint8_t* dot = bytes.data() + 1 + 8;
+  const uint8_t* end = bytes.data() + lastStart + 8 + 1;
+  while ((dot = static_cast<const uint8_t*>(std::memchr(dot, kFitSignature[0], end - dot)))) {
+    const uint8_t* candidate = dot - 8;
+    if ((candidate[0] == 12 || candidate[0] == 14) && std::memcmp(dot, kFitSignature, 4) == 0)
+      return true;
+    ++dot;
+  }
+  return false;
+}
+
+// A message of an erased sector is all zeros. One such message can be real (a
+// developer id of zeros); two in a row in the framing are an erased stretch,
+// and after damage even one is not evidence of records. Short messages (a
+// header byte and little else) are erased only where the zeros go on longer.
+bool DeepWalker::PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit,
+                               bool afterDamage) {
+  const uint32_t length = type.dataLength;
+  if (offset + length > limit) return false;
+  message_.resize(length);
+  if (Fetch(offset, message_.data(), length) != length) return false;
+  if (std::all_of(message_.begin(), message_.end(), [](uint8_t b) { return b == 0; })) {
+    const uint32_t stretch = length < kMinZeroRunMessage ? kShortZeroStretch
+                             : afterDamage               ? length
+                                                         : 2 * length;
+    if (stretch == length || AllZero(offset + length, stretch - length)) return false;
+  }
+  return true;
+}
+
+uint32_t DeepWalker::TimestampOf(const LocalType& type) const {
+  const uint8_t* t = message_.data() + type.timestampOffset;
+  return type.bigEndian ? uint32_t{t[0]} << 24 | t[1] << 16 | t[2] << 8 | t[3]
+                        : uint32_t{t[3]} << 24 | t[2] << 16 | t[1] << 8 | t[0];
+}
+
+// The reference for judging records after damage is the last timestamp that
+// continued the ones before it: a record damaged in its timestamp must not
+// become the reference. A real jump becomes it once three records agree.
+void DeepWalker::NoteTimestamp(uint32_t ts) {
+  if (ts == kInvalidTimestamp) return;
+  if (!haveTimestamp_ || Continues(lastTimestamp_, ts)) {
+    lastTimestamp_ = ts;
+    haveTimestamp_ = true;
+    jumpStreak_ = 0;
+    return;
+  }
+  jumpStreak_ = jumpStreak_ > 0 && Continues(jumpTimestamp_, ts) ? jumpStreak_ + 1 : 1;
+  jumpTimestamp_ = ts;
+  if (jumpStreak_ >= 3) {
+    lastTimestamp_ = ts;
+    jumpStreak_ = 0;
+  }
+}
+
+// Does a run of records start here, by the definitions known so far and any
+// strictly valid definition inside the run? A run may end early at the end
+// of the source or at a file header.
+bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump,
+                             uint64_t* runEnd, Likeness* likeness) {
+  // After damage this is asked at every offset of a stretch: the record
+  // framing alone, a byte or a definition per record, rules out nearly every
+  // offset before any message is read in full.
+  if (!inStep && !FramingHolds(offset, records)) return false;
+  LocalTypes types = types_;
+  std::array<bool, 16> definedInRun = definedInStep_;
+  // Types whose definition came right before the run or inside it: their
+  // first compressed-timestamp messages need no earlier ones.
+  std::array<bool, 16> definedHere{};
+  if (inStep && justDefined_ >= 0) definedHere[static_cast<size_t>(justDefined_)] = true;
+  bool haveTime = haveTimestamp_;
+  uint32_t lastTime = lastTimestamp_;
+  bool jumped = false;
+  // Data messages of types seldom seen and without a time of their own are
+  // evidence only when a record whose time continues follows them.
+  int unsupported = 0;
+  bool anyTimeChecked = false;
+  // Away from the walk in step they count only after a record that anchors
+  // the run (a definition, or a time that continues), so that garbage cannot
+  // slide into a real record on them.
+  bool anchored = inStep;
+  std::array<bool, 16> redefined{};
+  uint64_t at = offset;
+  *runEnd = offset;
+  const int reach = records + kSupportReach;
+  for (int parsed = 0; parsed < records || (unsupported > 0 && parsed < reach);
+       ++parsed, *runEnd = at) {
+    uint8_t h = 0;
+    if (at >= total_ || Fetch(at, &h, 1) != 1)
+      return parsed > 0 && at == total_ && (unsupported == 0 || anyTimeChecked);
+    // A run may also end where its file does: at the declared end, or at a
+    // CRC before the end of the source or before the next header.
+    uint8_t header[12];
+    if (parsed > 0 && (at == fileEnd_ || HeaderAt(at, header) || at + 2 == total_ ||
+                       (at + 2 < total_ && HeaderAt(at + 2, header))))
+      return unsupported == 0 || anyTimeChecked;
+    if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      const DefinitionRule rule = inStep ? DefinitionRule::kPlausible : DefinitionRule::kStrict;
+      if (!ParseDefinition(at, total_, rule, definition) || HeaderInside(at, definition.length))
+        return false;
+      types[h & 0x0F] = definition.type;
+      definedInRun[h & 0x0F] = true;
+      definedHere[h & 0x0F] = true;
+      redefined[h & 0x0F] = true;
+      anchored = true;
+      if (likeness && parsed == 0) likeness->firstLength = definition.length;
+      at += definition.length;
+      continue;
+    }
+    const uint8_t local = DataLocalType(h);
+    const LocalType& type = types[local];
+    // In step, a message cut off by the end of the source is where a
+    // truncated file ends, not evidence against the records before it.
+    if (inStep && parsed > 0 && type.defined && total_ - at < type.dataLength)
+      return unsupported == 0 || anyTimeChecked;
+    // Turned down before its bytes are read: after damage, long untimed
+    // messages would be read and searched in full at every offset of a stretch.
+    if (NeverEvidence(type, h, definedInRun[local], anchored)) return false;
+    if (!type.defined || !PlausibleData(at, type, total_, !inStep) ||
+        HeaderInside(at, type.dataLength))
+      return false;
+    // Timestamps continue the ones before; one jump is allowed where asked for,
+    // when the records after it continue the new time.
+    bool timeChecked = false;
+    if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp)) {
+      const uint32_t ts = TimestampOf(type);
+      if (ts != kInvalidTimestamp) {
+        if (haveTime && !Continues(lastTime, ts)) {
+          // Devices may move from a relative time to a real one, never back.
+          if (!allowJump || jumped || parsed + 1 >= records ||
+              (lastTime >= kFirstAbsoluteTime && ts < kFirstAbsoluteTime))
+            return false;
+          jumped = true;
+        }
+        timeChecked = haveTime || parsed > 0;
+        haveTime = true;
+        lastTime = ts;
+      }
+    }
+    if (likeness && !timeChecked && !redefined[local] && lastLength_[local] == type.dataLength) {
+      likeness->Compare(message_.data(), lastMessage_[local].data(), type.dataLength);
+    }
+    if (timeChecked) {
+      unsupported = 0;
+      anyTimeChecked = true;
+      anchored = true;
+    } else if (!definedInRun[local] && type.seen < kFrequentType) {
+      if (!anchored) return false;
+      ++unsupported;
+    }
+    // A compressed header carries no timestamp to check: evidence only where
+    // the file writes such headers for this type, or right after its definition.
+    if ((h & kRecordCompressedTimestamp) && !definedHere[local] && type.compressed == 0)
+      return false;
+    if (likeness && parsed == 0) likeness->firstLength = type.dataLength;
+    at += type.dataLength;
+  }
+  *runEnd = at;
+  return unsupported == 0;
+}
+
+// The lengths of `records` records from offset lead from one record header to
+// the next: what every run must have, checked without reading any message.
+bool DeepWalker::FramingHolds(uint64_t offset, int records) {
+  LocalTypes types = types_;
+  uint64_t at = offset;
+  for (int parsed = 0; parsed < records; ++parsed) {
+    uint8_t h = 0;
+    if (at >= total_ || !PeekBytes(at, &h, 1)) return parsed > 0 && at == total_;
+    if (parsed > 0 && (at == fileEnd_ || at + 2 == total_ || HeaderPeek(at) ||
+                       (at + 2 < total_ && HeaderPeek(at + 2))))
+      return true;
+    // The first record: a message that is no evidence on its own whatever
+    // its bytes (no time to check, a type seldom seen) ends it at once.
+    if (parsed == 0 && (h & 0xC0) != kRecordDefinition &&
+        NeverEvidence(types[DataLocalType(h)], h, definedInStep_[DataLocalType(h)], false))
+      return false;
+    if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      if (!ParseDefinition(at, total_, DefinitionRule::kStrict, definition)) return false;
+      types[h & 0x0F] = definition.type;
+      at += definition.length;
+      continue;
+    }
+    const LocalType& type = types[DataLocalType(h)];
+    if (!type.defined || total_ - at < type.dataLength) return false;
+    at += type.dataLength;
+  }
+  return true;
+}
+
+// A file whose records, walked by its own definitions, end exactly where its
+// header says, and whose CRC holds, is intact: its framing is trusted record
+// by record. Any other file is taken only in runs of records that each show
+// evidence: a walk can end at the declared end by chance, out of step since
+// a few added bytes, where every record has the same length.
+bool DeepWalker::WalksToItsEnd(uint64_t from, uint64_t end) {
+  LocalTypes types;
+  for (uint64_t at = from; at < end;) {
+    uint8_t h = 0;
+    if (Fetch(at, &h, 1) != 1) return false;
+    if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      if (!ParseDefinition(at, end, DefinitionRule::kAny, definition)) return false;
+      types[h & 0x0F] = definition.type;
+      at += definition.length;
+      continue;
+    }
+    const LocalType& type = types[DataLocalType(h)];
+    if (!type.defined || !PlausibleData(at, type, end, false)) return false;
+    at += type.dataLength;
+  }
+  return true;
+}
+
+bool DeepWalker::CrcHolds(uint64_t from, uint64_t end) {
+  std::vector<uint8_t>& block = scratch_;
+  block.resize(1 << 16);
+  uint16_t crc = 0;
+  while (from < end) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(end - from, block.size()));
+    source_.SeekTo(from);
+    if (source_.Read(block.data(), want) != want) return false;
+    crc = FitCrc16Block(crc, block.data(), want);
+    from += want;
+  }
+  return crc == 0;
+}
+
+uint64_t DeepWalker::Resync(uint64_t from) {
+  uint8_t header[12];
+  uint64_t runEnd = 0;
+  for (uint64_t at = from; at < total_; ++at) {
+    if (channel_.ShouldStop()) return kNoEnd;
+    Progress(at);
+    if (HeaderAt(at, header)) return at;
+    definedInStep_ = {};
+    Likeness likeness;
+    if (RunParsesAt(at, kResyncRun, false, false, &runEnd, &likeness)) {
+      if (likeness.compared > 0)
+        at = BestAlignedRun(at, likeness.Ratio(), likeness.firstLength, &runEnd);
+      validatedUntil_ = runEnd;
+      return at;
+    }
+  }
+  return total_;
+}
+
+uint64_t DeepWalker::BestAlignedRun(uint64_t found, double likeness, uint64_t firstLength,
+                                    uint64_t* runEnd) {
+  uint64_t best = found;
+  uint8_t header[12];
+  // Offsets inside the run's first record are off its framing: any of them
+  // that is better aligned means the run found was out of step.
+  const uint64_t limit = std::min(found + firstLength, total_);
+  for (uint64_t at = found + 1; at < limit && !HeaderAt(at, header); ++at) {
+    Likeness other;
+    uint64_t otherEnd = 0;
+    if (RunParsesAt(at, kResyncRun, false, false, &otherEnd, &other) && other.compared > 0 &&
+        other.Ratio() > likeness + kBetterLikeness) {
+      best = at;
+      likeness = other.Ratio();
+      *runEnd = otherEnd;
+    }
+  }
+  return best;
+}
+
+bool DeepWalker::LikeTheLast(uint64_t offset, uint8_t h) {
+  const uint8_t local = DataLocalType(h);
+  const LocalType& type = types_[local];
+  if (!type.defined || type.timestampOffset >= 0 || lastLength_[local] != type.dataLength ||
+      type.dataLength < kMinZeroRunMessage || !PlausibleData(offset, type, total_, false))
+    return false;
+  Likeness likeness;
+  likeness.Compare(message_.data(), lastMessage_[local].data(), type.dataLength);
+  return likeness.Ratio() >= kLikeEnough;
+}
+
+bool DeepWalker::RunBeginsWithin(uint64_t from, uint64_t limit) {
+  const std::array<bool, 16> saved = definedInStep_;
+  definedInStep_ = {};
+  uint8_t header[12];
+  uint64_t runEnd = 0;
+  bool found = false;
+  // Offsets already searched in vain are not searched again, so that inputs
+  // full of time jumps cost each offset one search at most.
+  for (uint64_t at = std::max(from, searchedUntil_); at < limit && !found; ++at)
+    found = HeaderAt(at, header) || RunParsesAt(at, kResyncRun, false, false, &runEnd);
+  if (!found) searchedUntil_ = std::max(searchedUntil_, limit);
+  definedInStep_ = saved;
+  return found;
+}
+
+void DeepWalker::FinishFile() {
+  if (fileBegun_) FinishOutputFile(output_, header_, dataStart_, output_.Position());
+  fileBegun_ = false;
+  headerPending_ = false;
+}
+
+void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
+  FinishFile();
+  std::memcpy(header_, header, 12);
+  const uint8_t declaredSize = header[0];
+  if (header_[0] != 12 && header_[0] != 14) header_[0] = 14;
+  // Written with the file's first message: a header without records
+  // (".FIT" repeated) leaves nothing in the output.
+  headerPending_ = true;
+  types_ = LocalTypes{};
+  for (std::vector<uint8_t>& bytes : definitionBytes_) bytes.clear();
+  haveTimestamp_ = false;
+  jumpStreak_ = 0;
+  const uint32_t dataSize =
+      header[4] | header[5] << 8 | header[6] << 16 | uint32_t{header[7]} << 24;
+  // A damaged size byte or an unfinished file (data size 0) gives no end to trust.
+  fileEnd_ = (declaredSize == 12 || declaredSize == 14) && dataSize != 0
+                 ? offset + declaredSize + dataSize
+                 : kNoEnd;
+  trusted_ = fileEnd_ != kNoEnd && fileEnd_ <= total_ && total_ - fileEnd_ >= 2 &&
+             WalksToItsEnd(offset + declaredSize, fileEnd_) && CrcHolds(offset, fileEnd_ + 2);
+  validatedUntil_ = 0;
+  justDefined_ = -1;
+  lastLength_ = {};
+}
+
+void DeepWalker::BeginOwnFile() {
+  FinishFile();
+  const uint8_t own[12] = {kOwnHeaderSize, kOwnProtocolVersion,
+                           static_cast<uint8_t>(kOwnProfileVersion & 0xFF),
+                           static_cast<uint8_t>(kOwnProfileVersion >> 8)};
+  std::memcpy(header_, own, 12);
+  for (std::vector<uint8_t>& bytes : definitionBytes_) bytes.clear();
+  dataStart_ = BeginOutputFile(output_, header_);
+  fileBegun_ = true;
+  trusted_ = false;
+}
+
+void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
+  message_.resize(length);
+  if (Fetch(offset, message_.data(), length) != length) return;
+  if (headerPending_) {
+    dataStart_ = BeginOutputFile(output_, header_);
+    fileBegun_ = true;
+    headerPending_ = false;
+  }
+  if (!fileBegun_) BeginOwnFile();
+  // A file whose records would pass what its header can count ends there;
+  // the next one, under the same header, repeats the definitions in force.
+  if (output_.Position() - dataStart_ + length > output_.MaxRecordBytes()) {
+    FinishOutputFile(output_, header_, dataStart_, output_.Position());
+    dataStart_ = BeginOutputFile(output_, header_);
+    fileBegun_ = true;
+    for (const std::vector<uint8_t>& definition : definitionBytes_) {
+      if (definition.empty()) continue;
+      output_.Write(definition.data(), definition.size());
+      ++count_;
+    }
+  }
+  output_.Write(message_.data(), length);
+  ++count_;
+}
+
+void DeepWalker::LogSkipped(uint64_t from, uint64_t to) {
+  if (to <= from) return;
+  SendFormattedMessage(channel_, MSG_LOG_LINE, kStrSkippedDamage,
+                       {FormatArg(platform::Widen(std::to_string(to - from))),
+                        FormatArg(platform::Widen(std::to_string(from)))});
+}
+
+uint32_t DeepWalker::Run() {
+  channel_.ReportProgress(0);
+  output_.Seek(0);
+  uint64_t at = 0;
+  uint8_t header[12];
+  if (HeaderAt(0, header)) {
+    BeginSourceFile(0, header);
+    at = header[0] == 12 || header[0] == 14 ? header[0] : 14;
+  }
+
+  while (at < total_) {
+    if (channel_.ShouldStop()) break;
+    Progress(at);
+    if (at == fileEnd_) {
+      // The file's CRC follows its records; the next file may follow that.
+      at = std::min(at + 2, total_);
+      fileEnd_ = kNoEnd;
+      // Whatever follows the file is not part of its trusted framing.
+      trusted_ = false;
+      if (HeaderAt(at, header)) {
+        BeginSourceFile(at, header);
+        at += header[0] == 12 || header[0] == 14 ? header[0] : 14;
+      }
+      continue;
+    }
+    if (fileEnd_ == kNoEnd && HeaderAt(at, header)) {
+      BeginSourceFile(at, header);
+      at += header[0] == 12 || header[0] == 14 ? header[0] : 14;
+      continue;
+    }
+
+    const uint64_t limit = std::min(fileEnd_, total_);
+    uint8_t h = 0;
+    Fetch(at, &h, 1);
+    bool accepted = false;
+    // Outside a trusted file each record, in step with the one before it,
+    // must itself be plausible; a run of several is asked only where the walk
+    // (re)starts.
+    // A data message whose time can be checked stands on its own; any other
+    // record needs the one after it to parse too, so that a walk thrown out of
+    // step cannot live on messages without a timestamp.
+    const LocalType& headerType = types_[DataLocalType(h)];
+    const bool timed = (h & 0xC0) != kRecordDefinition && !(h & kRecordCompressedTimestamp) &&
+                       headerType.defined && headerType.timestampOffset >= 0 && haveTimestamp_;
+    uint64_t runEnd = 0;
+    bool evident =
+        trusted_ || at < validatedUntil_ || RunParsesAt(at, timed ? 1 : 2, true, false, &runEnd);
+    // A run that needs a jump in time is believed only when no run that keeps
+    // the old time begins close ahead: a walk thrown out of step by a lost or
+    // added stretch can read another increasing field as a new time.
+    if (!evident && (RunParsesAt(at, kResyncRun, true, false, &runEnd) ||
+                     (RunParsesAt(at, kResyncRun, true, true, &runEnd) &&
+                      !RunBeginsWithin(at + 1, std::min(at + kJumpLookahead, total_))))) {
+      evident = true;
+      validatedUntil_ = runEnd;
+    }
+    // The last message before damage, when the one after it is hit, stands on
+    // its likeness to the message before it.
+    if (!evident && !timed && (h & 0xC0) != kRecordDefinition) evident = LikeTheLast(at, h);
+    if (!evident) {
+      // handled below as a break in the framing
+    } else if ((h & 0xC0) == kRecordDefinition) {
+      Definition definition;
+      const DefinitionRule rule = trusted_ ? DefinitionRule::kAny : DefinitionRule::kPlausible;
+      if (ParseDefinition(at, limit, rule, definition)) {
+        CopyMessage(at, definition.length);
+        definitionBytes_[h & 0x0F] = message_;
+        types_[h & 0x0F] = definition.type;
+        definedInStep_[h & 0x0F] = true;
+        justDefined_ = h & 0x0F;
+        lastLength_[h & 0x0F] = 0;
+        at += definition.length;
+        accepted = true;
+      }
+    } else {
+      LocalType& type = types_[DataLocalType(h)];
+      if (type.defined && PlausibleData(at, type, limit, false)) {
+        CopyMessage(at, type.dataLength);
+        lastMessage_[DataLocalType(h)].assign(message_.begin(), message_.end());
+        lastLength_[DataLocalType(h)] = type.dataLength;
+        ++type.seen;
+        if (h & kRecordCompressedTimestamp) ++type.compressed;
+        if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp))
+          NoteTimestamp(TimestampOf(type));
+        justDefined_ = -1;
+        at += type.dataLength;
+        accepted = true;
+        if (count_ % 100 == 0) SendCountLine(channel_, count_);
+      }
+    }
+    if (accepted) continue;
+
+    // Two bytes before the end of the source or before the next file's header
+    // are the file's CRC, not damage.
+    if (fileEnd_ == kNoEnd && (at + 2 == total_ || (at + 2 < total_ && HeaderAt(at + 2, header)))) {
+      at += 2;
+      continue;
+    }
+
+    // The framing broke here: skip to where records parse again.
+    const uint64_t resumed = Resync(at);
+    if (resumed == kNoEnd) break;  // stopped
+    LogSkipped(at, resumed);
+    // Past damage the declared end can no longer be trusted.
+    fileEnd_ = kNoEnd;
+    trusted_ = false;
+    justDefined_ = -1;
+    at = resumed;
+  }
+
+  if (count_ % 100 != 0) SendCountLine(channel_, count_);
+  FinishFile();
+  return count_;
+}
+
+}  // namespace
+
+uint32_t DeepRepair(CFITFile5& session, CFileEx& source, OutputFile& output) {
+  DeepWalker walker(session, source, output);
+  return walker.Run();
+}
+
+}  // namespace korva
