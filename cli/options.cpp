@@ -5,7 +5,18 @@
 namespace korva::cli {
 namespace {
 
-enum class OptionId { kOutput, kLang, kQuiet, kJson, kForce, kNoReport, kDeep, kHelp, kVersion };
+enum class OptionId {
+  kOutput,
+  kLang,
+  kQuiet,
+  kJson,
+  kForce,
+  kNoReport,
+  kDeep,
+  kStandard,
+  kHelp,
+  kVersion
+};
 
 struct OptionInfo {
   OptionId id;
@@ -15,11 +26,11 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptionTable[] = {
-    {OptionId::kOutput, "output", 'o', true},  {OptionId::kLang, "lang", 0, true},
-    {OptionId::kQuiet, "quiet", 'q', false},   {OptionId::kJson, "json", 0, false},
-    {OptionId::kForce, "force", 'f', false},   {OptionId::kNoReport, "no-report", 0, false},
-    {OptionId::kDeep, "deep", 0, false},       {OptionId::kHelp, "help", 'h', false},
-    {OptionId::kVersion, "version", 0, false},
+    {OptionId::kOutput, "output", 'o', true}, {OptionId::kLang, "lang", 0, true},
+    {OptionId::kQuiet, "quiet", 'q', false},  {OptionId::kJson, "json", 0, false},
+    {OptionId::kForce, "force", 'f', false},  {OptionId::kNoReport, "no-report", 0, false},
+    {OptionId::kDeep, "deep", 0, false},      {OptionId::kStandard, "standard", 0, false},
+    {OptionId::kHelp, "help", 'h', false},    {OptionId::kVersion, "version", 0, false},
 };
 
 const OptionInfo* FindShort(char name) {
@@ -80,7 +91,10 @@ void Apply(const OptionInfo& option, const std::string& value, RawCommandLine& r
       raw.values.noReport = true;
       break;
     case OptionId::kDeep:
-      raw.values.deep = true;
+      raw.values.mode = RecoveryMode::kDeep;
+      break;
+    case OptionId::kStandard:
+      raw.values.mode = RecoveryMode::kStandard;
       break;
     case OptionId::kHelp:
       raw.values.command = Command::kHelp;
@@ -187,8 +201,9 @@ std::string OptionName(OptionId id) {
 }
 
 ParseResult CheckReport(Options options, const RawCommandLine& raw) {
-  for (OptionId id : {OptionId::kOutput, OptionId::kLang, OptionId::kQuiet, OptionId::kJson,
-                      OptionId::kForce, OptionId::kNoReport, OptionId::kDeep}) {
+  for (OptionId id :
+       {OptionId::kOutput, OptionId::kLang, OptionId::kQuiet, OptionId::kJson, OptionId::kForce,
+        OptionId::kNoReport, OptionId::kDeep, OptionId::kStandard}) {
     if (Seen(raw, id)) return Fail("option '" + OptionName(id) + "' does not apply to 'report'");
   }
   if (options.files.empty()) return Fail("no file given to 'report'");
@@ -196,7 +211,10 @@ ParseResult CheckReport(Options options, const RawCommandLine& raw) {
   return ParseResult{std::move(options), {}};
 }
 
-ParseResult CheckRepair(Options options) {
+ParseResult CheckRepair(Options options, const RawCommandLine& raw) {
+  // Whichever came last would otherwise win silently.
+  if (Seen(raw, OptionId::kDeep) && Seen(raw, OptionId::kStandard))
+    return Fail("options '--deep' and '--standard' exclude each other: choose one");
   if (options.files.empty()) return Fail("no files given to 'repair'");
   if (options.output && options.files.size() > 1) {
     return Fail("option '--output' needs exactly one input file, got " +
@@ -230,7 +248,7 @@ ParseResult ParseCommandLine(std::span<const std::string> args) {
   }
   if (command == "repair") {
     options.command = Command::kRepair;
-    return CheckRepair(std::move(options));
+    return CheckRepair(std::move(options), raw);
   }
   if (command == "report") {
     options.command = Command::kReport;

@@ -10,6 +10,10 @@ namespace korva::cli {
 
 enum class Command { kRepair, kReport, kHelp, kVersion };
 
+// Deep recovery unless --standard asks for the compatible, pattern-only repair
+// that the engine does when asked for nothing else.
+enum class RecoveryMode { kDeep, kStandard };
+
 struct Options {
   Command command = Command::kHelp;
   std::vector<std::string> files;
@@ -19,7 +23,7 @@ struct Options {
   bool json = false;
   bool force = false;
   bool noReport = false;
-  bool deep = false;  // --deep: follow the file's own framing, resume after damage
+  RecoveryMode mode = RecoveryMode::kDeep;  // --deep (the default) or --standard
 };
 
 // Either the parsed options or the reason the command line is unusable.

@@ -14,6 +14,7 @@
 #include "cli/output_names.h"
 #include "cli/private_output.h"
 #include "cli/progress_bar.h"
+#include "cli/recovery_statement.h"
 #include "cli/repair_plan.h"
 #include "cli/repair_runner.h"
 #include "cli/report_file.h"
@@ -93,7 +94,8 @@ FileResult RepairOne(const RepairSettings& settings, const PlannedRepair& planne
     return result;
   }
 
-  uint32_t engineOptions = options.deep ? KORVA_OPTION_DEEP_RECOVERY : 0u;
+  // Bit 0 clear is the standard repair, the engine's own default.
+  uint32_t engineOptions = options.mode == RecoveryMode::kDeep ? KORVA_OPTION_DEEP_RECOVERY : 0u;
   // The check above is minutes older than the delivery: without --force the
   // engine itself refuses a file that has appeared at the destination since.
   if (!options.force || toStdout) engineOptions |= KORVA_OPTION_KEEP_EXISTING;
@@ -106,6 +108,7 @@ FileResult RepairOne(const RepairSettings& settings, const PlannedRepair& planne
 
   result.status = StatusOf(outcome);
   result.count = outcome.count;
+  result.recovery = outcome.summary;
   result.log = std::move(outcome.logLines);
   result.errors = outcome.errorLines;
   // A user message usually repeats the error line; keep only what is new.
@@ -130,6 +133,10 @@ FileResult RepairOne(const RepairSettings& settings, const PlannedRepair& planne
     result.status = FileStatus::kStopped;
     result.report.Reset();
   }
+  // The account of what was kept belongs to a file that was delivered, or
+  // that had nothing to deliver; not to a stop or a failure after reading.
+  if (result.status != FileStatus::kRecovered && result.status != FileStatus::kNothingRecovered)
+    result.recovery.reset();
   if (result.status == FileStatus::kNothingRecovered && result.errors.empty()) {
     result.errors.push_back("no FIT data could be recovered");
   }
@@ -145,6 +152,8 @@ bool PrintText(const Options& options, const FileResult& result, bool first) {
   text += result.source + " -> " +
           (result.destination == kStandardOutput ? "standard output" : result.destination) + "\n";
   for (const std::string& line : result.log) text += line + "\n";
+  if (result.recovery && result.status == FileStatus::kRecovered)
+    text += RecoveryStatement(*result.recovery) + "\n";
   PrintResult(text);
   if (result.report) {
     char last = '\n';

@@ -13,7 +13,8 @@ Repair damaged FIT activity files, or show what a FIT file contains.
 
 'korva repair' writes the recovered data of each FILE to a new file beside it,
 named with "_fixed" before the extension (run.fit -> run_fixed.fit), then
-prints the repair log and the content report of the repaired file.
+prints the repair log, what was recovered and skipped, and the content report
+of the repaired file. It uses deep recovery unless --standard is given.
 'korva report' prints the content report of FILE without repairing it
 ("-" reads standard input).
 
@@ -29,9 +30,11 @@ Options for repair:
   -q, --quiet        print only errors and the summary
       --json         print one JSON document describing the whole run
       --no-report    do not print the content report
-      --deep         deep recovery: follow the file's own record framing and
-                     resume after damaged stretches, keeping every intact
-                     message (the standard repair finds structure by pattern)
+      --standard     the standard repair: the compatible, pattern-only repair
+                     that the engine does when asked for nothing else
+      --deep         deep recovery, the default: follow the file's own record
+                     framing and resume after damaged stretches, keeping every
+                     intact message (cannot be given with --standard)
 
   -h, --help         show this help and exit
       --version      show the version and exit

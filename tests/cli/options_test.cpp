@@ -70,6 +70,25 @@ TEST(ParseCommandLine, AcceptsGnuStyleCommandLines) {
   }
 }
 
+TEST(ParseCommandLine, RepairsDeeplyUnlessStandardIsAsked) {
+  const struct {
+    std::vector<std::string> args;
+    RecoveryMode mode;
+  } cases[] = {
+      {{"repair", "a.fit"}, RecoveryMode::kDeep},
+      {{"repair", "--deep", "a.fit"}, RecoveryMode::kDeep},
+      {{"repair", "--standard", "a.fit"}, RecoveryMode::kStandard},
+      {{"repair", "a.fit", "--stand"}, RecoveryMode::kStandard},
+      {{"repair", "--standard", "--standard", "a.fit"}, RecoveryMode::kStandard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const ParseResult result = ParseCommandLine(c.args);
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->mode, c.mode);
+  }
+}
+
 struct BadCase {
   std::vector<std::string> args;
   std::string errorPart;  // the message must say what is wrong
@@ -89,6 +108,9 @@ const BadCase kBadCases[] = {
     {{"report", "a.fit", "b.fit"}, "exactly one file"},
     {{"report", "-o", "x", "a.fit"}, "'--output' does not apply"},
     {{"repair", "--output=", "a.fit"}, "empty"},
+    {{"repair", "--standard", "--deep", "a.fit"}, "'--deep' and '--standard' exclude each other"},
+    {{"repair", "--deep", "a.fit", "--sta"}, "'--deep' and '--standard' exclude each other"},
+    {{"report", "--standard", "a.fit"}, "'--standard' does not apply"},
 };
 
 TEST(ParseCommandLine, RejectsUnusableCommandLinesWithAReason) {

@@ -200,11 +200,30 @@ TEST_F(KorvaRepairTest, KeepsGoingPastFailuresAndSumsUp) {
   ExpectTemporaryFolderEmpty();
 }
 
+TEST_F(KorvaRepairTest, RepairsDeeplyUnlessStandardIsAsked) {
+  // A ride damaged in the middle: deep recovery reads on past the zeroed
+  // stretch by the file's own framing, the standard repair does not.
+  Put("run.fit", MakeDamagedRide(200));
+  const auto repaired = [&](const std::vector<std::string>& mode, const std::string& output) {
+    std::vector<std::string> args = {"repair", "-q", "--no-report", "-o", output, "run.fit"};
+    args.insert(args.begin() + 1, mode.begin(), mode.end());
+    const KorvaRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(args) << run.err;
+    return ReadFile(work / output);
+  };
+  const Bytes byDefault = repaired({}, "default.fit");
+  EXPECT_EQ(repaired({"--deep"}, "deep.fit"), byDefault);
+  EXPECT_NE(repaired({"--standard"}, "standard.fit"), byDefault);
+  ExpectTemporaryFolderEmpty();
+}
+
 TEST_F(KorvaRepairTest, JsonIsOneDocumentDescribingEveryFile) {
   Put("run \"1\".fit", MakeDamagedRide(50));
   Put("ok.fit", MakeRide(5));
   Put("ok_fixed.fit", {1});
-  const KorvaRun run = Run({"repair", "--json", "run \"1\".fit", "gone.fit", "ok.fit"});
+  // The standard repair, whose count the layout below derives.
+  const KorvaRun run =
+      Run({"repair", "--standard", "--json", "run \"1\".fit", "gone.fit", "ok.fit"});
   EXPECT_EQ(run.exitCode, 1);
   JsonValue doc;
   ASSERT_NO_THROW(doc = ParseJson(run.out)) << run.out;
@@ -314,7 +333,9 @@ TEST_F(KorvaRepairTest, AStopNeverReplacesAnExistingOutputNorPassesForSuccess) {
   for (const bool json : {false, true}) {
     SCOPED_TRACE(json ? "--json" : "text");
     Put("big_fixed.fit", old);
-    std::vector<std::string> args = {"repair", "--force", "big.fit", "next.fit"};
+    // The standard repair: its writer begins after the scan, which the
+    // progress bar shows going back.
+    std::vector<std::string> args = {"repair", "--standard", "--force", "big.fit", "next.fit"};
     if (json) args.push_back("--json");
     KorvaProcess korva(args, work.path(), temp.path(), {}, /*stderrOnTerminal=*/true);
     EXPECT_TRUE(korva.WaitForTerminal(WriterHasBegun));
@@ -367,6 +388,7 @@ TEST_F(KorvaRepairTest, UsageErrorsExitWithTwoBeforeTouchingAnyFile) {
       {"mend", "a.fit"},
       {"repair", "--frobnicate", "a.fit"},
       {"repair", "--lang", "xx_YY", "a.fit"},
+      {"repair", "--standard", "--deep", "a.fit"},
   };
   for (const auto& args : cases) {
     const KorvaRun run = Run(args);
