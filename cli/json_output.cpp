@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/json_writer.h"
+#include "cli/recovery_statement.h"
 #include "cli/report_file.h"
 
 namespace korva::cli {
@@ -13,6 +14,30 @@ void WriteLines(JsonWriter& json, std::string_view key, const std::vector<std::s
   json.BeginArray();
   for (const std::string& line : lines) json.String(line);
   json.EndArray();
+}
+
+void WriteRecovery(JsonWriter& json, const std::optional<KorvaRecoverySummary>& recovery) {
+  json.Key("recovery");
+  if (!recovery) {
+    json.Null();
+    return;
+  }
+  json.BeginObject();
+  json.Key("sourceBytes");
+  json.Number(recovery->sourceBytes);
+  json.Key("skippedBytes");
+  json.Number(recovery->skippedBytes);
+  json.Key("skippedStretches");
+  json.Number(recovery->skippedStretches);
+  json.Key("messages");
+  json.Number(recovery->messages);
+  json.Key("intact");
+  json.Bool(recovery->intact != 0);
+  json.Key("partlyRecovered");
+  json.Bool(MostlyLost(*recovery));
+  json.Key("statement");
+  json.String(RecoveryStatement(*recovery));
+  json.EndObject();
 }
 
 }  // namespace
@@ -30,6 +55,7 @@ bool JsonRunPrinter::File(const FileResult& result) {
   json.Number(result.count);
   json.Key("stopped");
   json.Bool(result.status == FileStatus::kStopped);
+  WriteRecovery(json, result.recovery);
   WriteLines(json, "log", result.log);
   WriteLines(json, "errors", result.errors);
   WriteLines(json, "messages", result.messages);

@@ -10,11 +10,13 @@
 
 namespace korva::cli {
 
-// {"files":[{"source","destination","result","count","stopped","log",
-// "errors","messages","report"}...],"summary":{"files","recovered"},
+// {"files":[{"source","destination","result","count","stopped","recovery",
+// "log","errors","messages","report"}...],"summary":{"files","recovered"},
 // "stopped"} followed by a newline. A file's "report" is streamed from its
 // descriptor, null when there is none; "summary.files" counts the inputs
-// given, "files" only those that were attempted.
+// given, "files" only those that were attempted. "recovery" is null without
+// the engine's summary, else {"sourceBytes","skippedBytes","skippedStretches",
+// "messages","intact","partlyRecovered","statement"}.
 class JsonRunPrinter {
  public:
   using Sink = std::function<void(std::string_view)>;

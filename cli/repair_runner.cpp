@@ -77,6 +77,13 @@ int32_t Dispatch(int32_t msg, uintptr_t wparam, CallbackContext& context) {
     case MSG_REPORT_READY:
       if (wparam != 0) outcome.reportPaths.push_back(EngineText(wparam));
       return 0;
+    case MSG_RECOVERY_SUMMARY:
+      if (wparam != 0) {
+        KorvaRecoverySummary summary;
+        std::memcpy(&summary, reinterpret_cast<const void*>(wparam), sizeof summary);
+        outcome.summary = summary;
+      }
+      return 0;
     case MSG_FINISHED:
       outcome.finished = true;
       if (wparam != 0) std::memcpy(&outcome.count, reinterpret_cast<const void*>(wparam), 4);

@@ -1,8 +1,11 @@
 // One call of the engine's RepairEntry and everything its callback reports.
 #pragma once
 
+#include <korva/korva.h>
+
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@ struct RepairOutcome {
   int32_t result = 0;     // RepairEntry's result: 1 when something was recovered
   bool finished = false;  // MSG_FINISHED arrived
   uint32_t count = 0;     // its recovered-message count
+  // What was kept and lost; only a run that read its source to the end has it.
+  std::optional<KorvaRecoverySummary> summary;
   std::vector<std::string> logLines;
   std::vector<std::string> errorLines;
   std::vector<std::string> userMessages;

@@ -91,6 +91,7 @@ TEST(JsonRunPrinter, DescribesEveryFileAndTheSummary) {
   recovered.destination = "a_fixed.fit";
   recovered.status = FileStatus::kRecovered;
   recovered.count = 12;
+  recovered.recovery = KorvaRecoverySummary{812'000, 5'120, 3, 12, 0, 0};
   recovered.log = {"line 1", "line \"2\""};
   recovered.report = OpenReport((dir / "KORVA0.LOG").string()).fd;
   FileResult skipped;
@@ -108,18 +109,23 @@ TEST(JsonRunPrinter, DescribesEveryFileAndTheSummary) {
   EXPECT_TRUE(printer.File(skipped));
   EXPECT_TRUE(printer.File(stopped));
   printer.Finish(4, true);
-  EXPECT_EQ(document,
-            R"({"files":[)"
-            R"({"source":"a.fit","destination":"a_fixed.fit","result":"recovered","count":12,)"
-            R"("stopped":false,"log":["line 1","line \"2\""],"errors":[],"messages":[],)"
-            R"("report":"Message 0 (0) - File ID\n"},)"
-            R"({"source":"b.fit","destination":"b_fixed.fit","result":"skipped","count":0,)"
-            R"("stopped":false,"log":[],"errors":["the output 'b_fixed.fit' already exists"],)"
-            R"("messages":[],"report":null},)"
-            R"({"source":"c.fit","destination":"-","result":"stopped","count":0,)"
-            R"("stopped":true,"log":[],"errors":[],"messages":[],"report":null}],)"
-            R"("summary":{"files":4,"recovered":1},"stopped":true})"
-            "\n");
+  EXPECT_EQ(
+      document,
+      R"({"files":[)"
+      R"({"source":"a.fit","destination":"a_fixed.fit","result":"recovered","count":12,)"
+      R"("stopped":false,"recovery":{"sourceBytes":812000,"skippedBytes":5120,)"
+      R"("skippedStretches":3,"messages":12,"intact":false,"partlyRecovered":false,)"
+      R"("statement":"Recovered 12 messages; skipped 5,120 of 812,000 bytes (1%) in 3 places."},)"
+      R"("log":["line 1","line \"2\""],"errors":[],"messages":[],)"
+      R"("report":"Message 0 (0) - File ID\n"},)"
+      R"({"source":"b.fit","destination":"b_fixed.fit","result":"skipped","count":0,)"
+      R"("stopped":false,"recovery":null,"log":[],)"
+      R"("errors":["the output 'b_fixed.fit' already exists"],)"
+      R"("messages":[],"report":null},)"
+      R"({"source":"c.fit","destination":"-","result":"stopped","count":0,)"
+      R"("stopped":true,"recovery":null,"log":[],"errors":[],"messages":[],"report":null}],)"
+      R"("summary":{"files":4,"recovered":1},"stopped":true})"
+      "\n");
 }
 
 TEST(JsonRunPrinter, IsAWholeDocumentWhenNoFileWasBegun) {
