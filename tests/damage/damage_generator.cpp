@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
+
+#include "tests/damage/device_damage.h"
 
 namespace korva::test {
 
@@ -28,6 +31,18 @@ std::string_view DamageKindName(DamageKind kind) {
       return "chained files";
     case DamageKind::kMixture:
       return "mixture";
+    case DamageKind::kStoppedMidRecord:
+      return "stopped mid-record";
+    case DamageKind::kPreallocatedZeros:
+      return "preallocated zeros";
+    case DamageKind::kBlocksWrittenTwice:
+      return "blocks written twice";
+    case DamageKind::kForeignCluster:
+      return "foreign cluster";
+    case DamageKind::kErasedPages:
+      return "erased pages";
+    case DamageKind::kOverwrittenBursts:
+      return "overwritten bursts";
   }
   return "?";
 }
@@ -105,6 +120,46 @@ void DamageBuilder::Erase(size_t offset, size_t length) {
   bytes_.erase(bytes_.begin() + from, bytes_.begin() + to);
   origin_.erase(origin_.begin() + from, origin_.begin() + to);
   if (length > 0) offsetsUnchanged_ = false;
+}
+
+void DamageBuilder::Replace(size_t offset, const Bytes& with) {
+  for (size_t i = 0; i < with.size() && offset + i < bytes_.size(); ++i) {
+    bytes_[offset + i] = with[i];
+    origin_[offset + i] = kInserted;
+  }
+}
+
+void DamageBuilder::RepeatBlock(size_t offset, size_t length, size_t repeated) {
+  offset = std::min(offset, bytes_.size());
+  length = std::min(length, bytes_.size() - offset);
+  repeated = std::min(repeated, length);
+  const size_t end = offset + length;
+  // Where the first copy stops being the original's: at the start of the
+  // record that runs past the block's end, when the repeat is whole.
+  size_t handover = end;
+  if (repeated == length && length > 0 && origin_[end - 1] != kInserted) {
+    const size_t last = origin_[end - 1];
+    const auto& records = layout_.records;
+    auto after = std::upper_bound(records.begin(), records.end(), last,
+                                  [](size_t at, const RecordSpan& r) { return at < r.offset; });
+    if (after != records.begin()) {
+      const RecordSpan& r = *std::prev(after);
+      if (r.offset + r.length > last + 1)
+        for (size_t p = offset; p < end; ++p)
+          if (origin_[p] == r.offset) handover = p;
+    }
+  }
+  const auto from = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
+  const Bytes copy(from, from + static_cast<std::ptrdiff_t>(repeated));
+  std::vector<uint32_t> copyOrigin(repeated, kInserted);
+  for (size_t p = handover; p < end; ++p) {
+    copyOrigin[p - offset] = origin_[p];
+    origin_[p] = kInserted;
+  }
+  const auto at = static_cast<std::ptrdiff_t>(end);
+  bytes_.insert(bytes_.begin() + at, copy.begin(), copy.end());
+  origin_.insert(origin_.begin() + at, copyOrigin.begin(), copyOrigin.end());
+  if (repeated > 0) offsetsUnchanged_ = false;
 }
 
 DamagedVariant DamageBuilder::Finish(DamageKind kind, std::string description) const {
@@ -352,6 +407,20 @@ DamagedVariant MakeVariant(const Bytes& original, const Bytes& partner, DamageKi
       return Chain(original, partner.empty() ? original : partner, random);
     case DamageKind::kMixture:
       return Mixture(original, random);
+    case DamageKind::kStoppedMidRecord:
+      return single(StopMidRecord);
+    case DamageKind::kPreallocatedZeros:
+      return single(PreallocateZeros);
+    case DamageKind::kBlocksWrittenTwice:
+      return single(WriteBlockTwice);
+    case DamageKind::kForeignCluster: {
+      const Bytes& other = partner.empty() ? original : partner;
+      return single([&](DamageBuilder& b, DamageRandom& r) { return ForeignCluster(b, other, r); });
+    }
+    case DamageKind::kErasedPages:
+      return single(ErasePages);
+    case DamageKind::kOverwrittenBursts:
+      return single(OverwriteBursts);
   }
   throw std::invalid_argument("unknown damage kind");
 }
@@ -360,6 +429,10 @@ uint64_t SeedOfName(std::string_view name) {
   uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
   for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
   return hash;
+}
+
+uint64_t VariantSeed(std::string_view name, size_t index, VariantPart part) {
+  return SeedOfName(name) + index + (part == VariantPart::kAside ? kFirstAsideVariant : 0);
 }
 
 DamagedVariant MakeTruncation(const Bytes& original, size_t size) {

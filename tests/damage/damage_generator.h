@@ -27,13 +27,25 @@ enum class DamageKind {
   kStrippedCrc,
   kChain,
   kMixture,
+  // How recording devices and their storage fail (device_damage.h).
+  kStoppedMidRecord,
+  kPreallocatedZeros,
+  kBlocksWrittenTwice,
+  kForeignCluster,
+  kErasedPages,
+  kOverwrittenBursts,
 };
 
 // Every kind that damages, kNone left out.
-inline constexpr std::array<DamageKind, 9> kAllDamageKinds = {
-    DamageKind::kTruncation,    DamageKind::kBitFlips,     DamageKind::kZeroedSectors,
-    DamageKind::kInsertedBytes, DamageKind::kDeletedBytes, DamageKind::kDestroyedHeader,
-    DamageKind::kStrippedCrc,   DamageKind::kChain,        DamageKind::kMixture};
+inline constexpr std::array<DamageKind, 15> kAllDamageKinds = {
+    DamageKind::kTruncation,        DamageKind::kBitFlips,
+    DamageKind::kZeroedSectors,     DamageKind::kInsertedBytes,
+    DamageKind::kDeletedBytes,      DamageKind::kDestroyedHeader,
+    DamageKind::kStrippedCrc,       DamageKind::kChain,
+    DamageKind::kMixture,           DamageKind::kStoppedMidRecord,
+    DamageKind::kPreallocatedZeros, DamageKind::kBlocksWrittenTwice,
+    DamageKind::kForeignCluster,    DamageKind::kErasedPages,
+    DamageKind::kOverwrittenBursts};
 
 std::string_view DamageKindName(DamageKind kind);
 
@@ -90,6 +102,15 @@ class DamageBuilder {
   void Overwrite(size_t offset, const Bytes& with);
   void Insert(size_t offset, const Bytes& inserted);
   void Erase(size_t offset, size_t length);
+  // Overwrites with bytes that are not the original's (another file's), so
+  // that nothing read from there counts as the original's.
+  void Replace(size_t offset, const Bytes& with);
+  // A retried write: the first `repeated` bytes of the block at `offset` of
+  // `length` bytes appear again right after it. The original's bytes keep one
+  // place each: a record that runs past the block's end continues from the
+  // full repeat (the write the device carried on with), every other byte from
+  // the first copy, and the bytes written twice count as new.
+  void RepeatBlock(size_t offset, size_t length, size_t repeated);
 
   DamagedVariant Finish(DamageKind kind, std::string description) const;
 
@@ -111,6 +132,13 @@ DamagedVariant MakeVariant(const Bytes& original, const Bytes& partner, DamageKi
 // The seed the damage suite gives an original's variants, from its name, so
 // that other tools can make the very same variants.
 uint64_t SeedOfName(std::string_view name);
+
+// The variants an engine is tuned against and those held aside to measure it
+// honestly: the aside part's indices start far beyond any tuning run's count.
+enum class VariantPart { kTuning, kAside };
+inline constexpr uint64_t kFirstAsideVariant = uint64_t{1} << 20;
+// The seed of an original's variant `index` (from 0) of the given part.
+uint64_t VariantSeed(std::string_view name, size_t index, VariantPart part);
 
 // The original cut after `size` bytes: for sweeping every truncation point.
 DamagedVariant MakeTruncation(const Bytes& original, size_t size);

@@ -110,11 +110,12 @@ RecoveryScore ScoreRecovery(const DamagedVariant& variant, const std::vector<Rec
       continue;
     }
     const RecordFate& fate = variant.records[found->second];
-    if (fate.untouched && fate.original.length == messages[i].length &&
-        credited.insert(found->second).second)
+    if (!fate.untouched || fate.original.length != messages[i].length)
+      ++score.damagedCopies;
+    else if (credited.insert(found->second).second)
       ++score.recoveredUntouched;
     else
-      ++score.damagedCopies;
+      ++score.falseRecoveries;  // a second copy of a record already counted
   }
   return score;
 }

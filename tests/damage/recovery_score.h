@@ -33,7 +33,9 @@ struct RecoveryScore {
   // not that record whole and unchanged (it was damaged, or read with a
   // definition of another length).
   size_t damagedCopies = 0;
-  // Output messages taken from where no record of the original begins.
+  // Output messages taken from where no record of the original begins (bytes
+  // another file left, the second copy of a block written twice), and second
+  // copies of a record already counted.
   size_t falseRecoveries = 0;
   // Output messages taken from bytes whose boundaries nobody knows: the part
   // of a damaged original that its own walk could not place.
