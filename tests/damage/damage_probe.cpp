@@ -5,7 +5,11 @@
 //
 // Usage: damage_probe KIND VARIANTS OPTION_BITS [FILE...]
 // With DAMAGE_PROBE_SAVE=DIR every variant is kept there and described;
-// DAMAGE_PROBE_ONLY=TEXT limits it to the originals whose name holds TEXT.
+// DAMAGE_PROBE_ONLY=TEXT limits it to the originals whose name holds TEXT;
+// DAMAGE_PROBE_ASIDE=1 makes the aside part's variants instead of the tuning
+// part's. With deep recovery among the option bits, every variant is also
+// repaired by the standard repair and those where deep recovery keeps fewer
+// untouched records are named.
 //   KIND: a damage kind's name as in the suite's table ("none", "bit flips", ...)
 #include <unistd.h>
 
@@ -57,6 +61,11 @@ int main(int argc, char** argv) {
 
   // DAMAGE_PROBE_SAVE=DIR keeps every variant there and describes it.
   const char* saveDir = std::getenv("DAMAGE_PROBE_SAVE");
+  const char* aside = std::getenv("DAMAGE_PROBE_ASIDE");
+  const VariantPart part =
+      aside && *aside && *aside != '0' ? VariantPart::kAside : VariantPart::kTuning;
+  const bool deep = (options.reserved & KORVA_OPTION_DEEP_RECOVERY) != 0;
+  size_t belowStandard = 0;
   const fs::path work = fs::temp_directory_path() / ("damage_probe." + std::to_string(getpid()));
   fs::create_directories(work);
   RecoveryScore total;
@@ -74,7 +83,8 @@ int main(int argc, char** argv) {
     const size_t variants = kind == DamageKind::kNone ? 1 : perKind;
     for (size_t v = 0; v < variants; ++v) {
       const Bytes& partner = originals[(i + 1) % originals.size()];
-      const DamagedVariant variant = MakeVariant(originals[i], partner, kind, SeedOfName(name) + v);
+      const DamagedVariant variant =
+          MakeVariant(originals[i], partner, kind, VariantSeed(name, v, part));
       if (saveDir)
         WriteFile(
             fs::path(saveDir) / (fs::path(name).stem().string() + "_" + std::to_string(v) + ".fit"),
@@ -88,6 +98,15 @@ int main(int argc, char** argv) {
         std::printf("  fault in variant %zu (%s): %s\n", v, variant.description.c_str(),
                     outcome.fault.c_str());
       score += outcome.score;
+      if (deep) {
+        const VariantOutcome standard = RepairVariant(variant, work, RepairOptions{});
+        if (outcome.score.recoveredUntouched < standard.score.recoveredUntouched) {
+          ++belowStandard;
+          std::printf("  below standard: variant %zu (%s): deep kept %zu, standard %zu of %zu\n", v,
+                      variant.description.c_str(), outcome.score.recoveredUntouched,
+                      standard.score.recoveredUntouched, outcome.score.untouchedRecords);
+        }
+      }
     }
     total += score;
     const double percent =
@@ -101,6 +120,8 @@ int main(int argc, char** argv) {
   std::printf("%-60s %9zu %9zu %9zu %7.1f %7zu %7zu\n", "total", total.originalRecords,
               total.untouchedRecords, total.recoveredUntouched, percent, total.falseRecoveries,
               total.unjudged);
+  if (deep)
+    std::printf("variants where deep recovery kept less than the standard: %zu\n", belowStandard);
   fs::remove_all(work);
   return 0;
 }

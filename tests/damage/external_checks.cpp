@@ -82,9 +82,10 @@ FitSdkChecker::~FitSdkChecker() {
   if (pid_ > 0) Wait(pid_);
 }
 
-std::string FitSdkChecker::Check(const std::filesystem::path& file) {
+std::string FitSdkChecker::Check(const std::filesystem::path& file, bool readAll) {
   if (!ready_) return "FAIL " + reason_;
-  if (std::fprintf(requests_, "%s\n", file.c_str()) < 0 || std::fflush(requests_) != 0) {
+  if (std::fprintf(requests_, "%s%s\n", readAll ? "read " : "", file.c_str()) < 0 ||
+      std::fflush(requests_) != 0) {
     ready_ = false;
     reason_ = "node helper stopped";
     return "FAIL " + reason_;

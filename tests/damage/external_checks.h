@@ -22,8 +22,9 @@ class FitSdkChecker {
 
   bool available() const { return ready_; }
   const std::string& unavailableReason() const { return reason_; }
-  // "OK", or "FAIL <why>".
-  std::string Check(const std::filesystem::path& file);
+  // "OK", or "FAIL <why>". Checks the header and the CRCs; with `readAll`
+  // the SDK also decodes every message, as a strict reader would.
+  std::string Check(const std::filesystem::path& file, bool readAll = false);
 
  private:
   pid_t pid_ = -1;

@@ -9,49 +9,83 @@ namespace {
 struct Floor {
   double untouchedKept;  // least % of untouched records recovered
   double falseShare;     // most % of output messages that are false
+  size_t sdkRefused;     // most output files the FIT SDK refuses whose original it reads
+  size_t belowStandard;  // deep recovery: most variants where it keeps less than the standard
 };
+using Floors = std::map<std::string, Floor>;
 
 // Measured on the corpus with the suite's default settings (10 variants per
 // kind and original for the standard repair, 3 for deep recovery); each floor
 // lies a stated margin below the measured share: 1.5 points for the standard
 // repair, whose figures move with every variant, 0.4 for deep recovery.
 // Ceilings of false messages lie 1 point (standard) and 0.1 point (deep) above.
-const std::map<std::string, Floor> kStandardFloors = {
-    {"none (originals)", {90.9 - 1.5, 0.10 + 1}},  {"truncation", {92.1 - 1.5, 0.16 + 1}},
-    {"bit flips", {87.8 - 1.5, 0.30 + 1}},         {"zeroed sectors", {76.6 - 1.5, 2.52 + 1}},
-    {"inserted bytes", {58.3 - 1.5, 7.17 + 1}},    {"deleted bytes", {61.7 - 1.5, 4.71 + 1}},
-    {"destroyed header", {90.9 - 1.5, 0.10 + 1}},  {"stripped CRC", {90.9 - 1.5, 0.10 + 1}},
-    {"chained files", {91.5 - 1.5, 0.11 + 1}},     {"mixture", {59.8 - 1.5, 2.71 + 1}},
-    {"truncation sweep", {100.0 - 1.5, 0.00 + 1}},
+// The counts of SDK refusals and of variants below the standard repair are
+// the measured ones: they may only fall.
+const Floors kStandardFloors = {
+    {"none (originals)", {90.9 - 1.5, 0.10 + 1, 0, 0}},
+    {"truncation", {92.1 - 1.5, 0.16 + 1, 0, 0}},
+    {"bit flips", {87.8 - 1.5, 0.30 + 1, 0, 0}},
+    {"zeroed sectors", {76.6 - 1.5, 2.52 + 1, 0, 0}},
+    {"inserted bytes", {58.3 - 1.5, 7.17 + 1, 0, 0}},
+    {"deleted bytes", {61.7 - 1.5, 4.71 + 1, 0, 0}},
+    {"destroyed header", {90.9 - 1.5, 0.10 + 1, 0, 0}},
+    {"stripped CRC", {90.9 - 1.5, 0.10 + 1, 0, 0}},
+    {"chained files", {91.5 - 1.5, 0.11 + 1, 0, 0}},
+    {"mixture", {59.8 - 1.5, 2.71 + 1, 0, 0}},
+    {"truncation sweep", {100.0 - 1.5, 0.00 + 1, 0, 0}},
 };
-const std::map<std::string, Floor> kDeepFloors = {
-    {"none (originals)", {100.0 - 0.4, 0.00 + 0.1}}, {"truncation", {100.0 - 0.4, 0.00 + 0.1}},
-    {"bit flips", {99.9 - 0.4, 0.00 + 0.1}},         {"zeroed sectors", {99.9 - 0.4, 0.02 + 0.1}},
-    {"inserted bytes", {99.9 - 0.4, 0.02 + 0.1}},    {"deleted bytes", {99.6 - 0.4, 0.03 + 0.1}},
-    {"destroyed header", {99.9 - 0.4, 0.00 + 0.1}},  {"stripped CRC", {99.9 - 0.4, 0.00 + 0.1}},
-    {"chained files", {100.0 - 0.4, 0.00 + 0.1}},    {"mixture", {99.8 - 0.4, 0.02 + 0.1}},
-    {"truncation sweep", {99.8 - 0.4, 0.01 + 0.1}},
+const Floors kDeepFloors = {
+    {"none (originals)", {100.0 - 0.4, 0.00 + 0.1, 0, 0}},
+    {"truncation", {100.0 - 0.4, 0.00 + 0.1, 0, 0}},
+    {"bit flips", {99.9 - 0.4, 0.00 + 0.1, 0, 0}},
+    {"zeroed sectors", {99.9 - 0.4, 0.02 + 0.1, 0, 0}},
+    {"inserted bytes", {99.9 - 0.4, 0.02 + 0.1, 0, 0}},
+    {"deleted bytes", {99.6 - 0.4, 0.03 + 0.1, 0, 0}},
+    {"destroyed header", {99.9 - 0.4, 0.00 + 0.1, 0, 0}},
+    {"stripped CRC", {99.9 - 0.4, 0.00 + 0.1, 0, 0}},
+    {"chained files", {100.0 - 0.4, 0.00 + 0.1, 0, 0}},
+    {"mixture", {99.8 - 0.4, 0.02 + 0.1, 0, 0}},
+    {"truncation sweep", {99.8 - 0.4, 0.01 + 0.1, 0, 0}},
 };
 
-std::string CheckRow(const std::string& name, const DamageTally& tally, const Floor& floor) {
+// The aside part (KORVA_DAMAGE_ASIDE=1), measured the same way; it has no
+// truncation sweep, whose cuts are the same in both parts.
+const Floors kStandardAsideFloors = {};
+const Floors kDeepAsideFloors = {};
+
+std::string CheckRow(const std::string& name, const DamageTally& tally, const Floor& floor,
+                     bool deep) {
   const RecoveryScore& s = tally.score;
   const double kept = s.untouchedRecords
                           ? 100.0 * static_cast<double>(s.recoveredUntouched) / s.untouchedRecords
                           : 100.0;
   const double falseShare =
       s.outputMessages ? 100.0 * static_cast<double>(s.falseRecoveries) / s.outputMessages : 0.0;
+  std::string faults;
   char line[256];
   if (kept < floor.untouchedKept) {
     std::snprintf(line, sizeof line, "%s: %.2f%% of untouched records kept, floor %.2f%%\n",
                   name.c_str(), kept, floor.untouchedKept);
-    return line;
+    faults += line;
   }
   if (falseShare > floor.falseShare) {
     std::snprintf(line, sizeof line, "%s: %.2f%% of the output false, ceiling %.2f%%\n",
                   name.c_str(), falseShare, floor.falseShare);
-    return line;
+    faults += line;
   }
-  return "";
+  if (tally.sdkRefused > floor.sdkRefused) {
+    std::snprintf(line, sizeof line, "%s: %zu output files refused by the FIT SDK, ceiling %zu\n",
+                  name.c_str(), tally.sdkRefused, floor.sdkRefused);
+    faults += line;
+  }
+  if (deep && tally.belowStandard > floor.belowStandard) {
+    std::snprintf(line, sizeof line,
+                  "%s: %zu variants where deep recovery keeps less than the standard repair, "
+                  "ceiling %zu\n",
+                  name.c_str(), tally.belowStandard, floor.belowStandard);
+    faults += line;
+  }
+  return faults;
 }
 
 // Deep recovery gives back every record of every intact original; the only
@@ -62,14 +96,17 @@ constexpr size_t kDeepMissingInOriginals = 7;
 
 }  // namespace
 
-std::string CheckRecoveryFloors(uint32_t options,
+std::string CheckRecoveryFloors(uint32_t options, VariantPart part,
                                 const std::pair<std::string, DamageTally>& baseline,
                                 const std::vector<std::pair<std::string, DamageTally>>& rows) {
-  const auto& floors = (options & 1) ? kDeepFloors : kStandardFloors;
+  const bool deep = (options & 1) != 0;
+  const bool aside = part == VariantPart::kAside;
+  const Floors& floors = deep ? (aside ? kDeepAsideFloors : kDeepFloors)
+                              : (aside ? kStandardAsideFloors : kStandardFloors);
   std::string faults;
   const RecoveryScore& originals = baseline.second.score;
   const size_t missing = originals.untouchedRecords - originals.recoveredUntouched;
-  if ((options & 1) && missing > kDeepMissingInOriginals)
+  if (deep && missing > kDeepMissingInOriginals)
     faults += "none (originals): " + std::to_string(missing) + " records missing, at most " +
               std::to_string(kDeepMissingInOriginals) + "\n";
   auto check = [&](const std::string& name, const DamageTally& tally) {
@@ -78,7 +115,7 @@ std::string CheckRecoveryFloors(uint32_t options,
       faults += name + ": no floor\n";
       return;
     }
-    faults += CheckRow(name, tally, floor->second);
+    faults += CheckRow(name, tally, floor->second, deep);
   };
   check(baseline.first, baseline.second);
   for (const auto& [name, tally] : rows) check(name, tally);

@@ -7,14 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "tests/damage/damage_generator.h"
 #include "tests/damage/damage_table.h"
 
 namespace korva::test {
 
-// Empty when every row of the run (engine option bits `options`) keeps at
-// least its floor of untouched records and at most its ceiling of false
-// messages; else one line per row that does not.
-std::string CheckRecoveryFloors(uint32_t options,
+// Empty when every row of the run (engine option bits `options`, variants of
+// `part`) keeps at least its floor of untouched records and at most its
+// ceilings of false messages, of output files the FIT SDK refuses, and (deep
+// recovery) of variants where it keeps less than the standard repair; else
+// one line per row and limit not held.
+std::string CheckRecoveryFloors(uint32_t options, VariantPart part,
                                 const std::pair<std::string, DamageTally>& baseline,
                                 const std::vector<std::pair<std::string, DamageTally>>& rows);
 
