@@ -88,6 +88,8 @@ const TLangEntry kCatalogue[] = {
      &TLangStrings::SSaveFilter, TLangOwner::Product, false},
     {"MainForm", "SOpenFixedFileOption", "Op&en the fixed file when finished",
      &TLangStrings::SOpenFixedFileOption, TLangOwner::Product, false},
+    {"MainForm", "SDeepRecoveryOption", "&Deep recovery (recommended)",
+     &TLangStrings::SDeepRecoveryOption, TLangOwner::Product, false},
     {"MainForm", "SCopyrightNotice1",
      "Warning: this computer program is protected by copyright law and international treaties. ",
      &TLangStrings::SCopyrightNotice, TLangOwner::Framework, false},
@@ -144,6 +146,8 @@ const TLangEntry kCatalogue[] = {
      TLangOwner::Framework, false},
     {"BatchRepair", "SStatusSkipped", "Skipped", &TLangStrings::SStatusSkipped,
      TLangOwner::Framework, false},
+    {"BatchRepair", "SStatusPartlyRecovered", "Partly recovered",
+     &TLangStrings::SStatusPartlyRecovered, TLangOwner::Product, false},
     {"TempDirectory", "SSelectTempDirectory", "Select directory for temporary files:",
      &TLangStrings::SSelectTempDirectory, TLangOwner::Framework, false},
     {"MainFormHint", "SbtnRepairTabHint", "Repair a single FIT file",
@@ -172,6 +176,10 @@ const TLangEntry kCatalogue[] = {
      &TLangStrings::SbtnRemoveFilesHint, TLangOwner::Framework, false},
     {"MainFormHint", "SbtnRemoveAllHint", "Remove all FIT files in list",
      &TLangStrings::SbtnRemoveAllHint, TLangOwner::Framework, false},
+    {"MainFormHint", "SchkDeepRecoveryHint",
+     "On: read the file by its own record framing, skip only the damaged stretches and keep every "
+     "intact message. Off: the compatible, pattern-only repair.",
+     &TLangStrings::SchkDeepRecoveryHint, TLangOwner::Product, false},
     {"SearchForm", "SSearchTitle", "Search for source FIT files to be repaired",
      &TLangStrings::SSearchTitle, TLangOwner::Framework, false},
     {"SearchForm", "SSearchFileNamePrompt", "S&earch for files named:",
@@ -371,6 +379,16 @@ const TLangEntry kCatalogue[] = {
      "\"Batch repair consumed time: %d day(s)\" h \"hour(s)\" n \"minute(s)\" s \"second(s)\" z "
      "\"millisecond(s).\"",
      &TLangStrings::SBatchConsumedTime, TLangOwner::Framework, false},
+    {"RepairLog", "SRecoveredIntact", "Recovered %.0n messages. The file was intact.",
+     &TLangStrings::SRecoveredIntact, TLangOwner::Product, false},
+    {"RepairLog", "SRecoveredNothingSkipped", "Recovered %.0n messages; nothing was skipped.",
+     &TLangStrings::SRecoveredNothingSkipped, TLangOwner::Product, false},
+    {"RepairLog", "SRecoveredSkippedOnePlace",
+     "Recovered %.0n messages; skipped %.0n of %.0n bytes (%d%%) in one place.",
+     &TLangStrings::SRecoveredSkippedOnePlace, TLangOwner::Product, false},
+    {"RepairLog", "SRecoveredSkipped",
+     "Recovered %.0n messages; skipped %.0n of %.0n bytes (%d%%) in %.0n places.",
+     &TLangStrings::SRecoveredSkipped, TLangOwner::Product, false},
     {"StandardResStrings", "MSG_CAP_INFORMATION", "Information", &TLangStrings::MSG_CAP_INFORMATION,
      TLangOwner::Framework, false},
     {"ResultMsgForm", "SRepairSuccessTitle", "Successful!", &TLangStrings::SRepairSuccessTitle,
@@ -383,6 +401,16 @@ const TLangEntry kCatalogue[] = {
     {"ResultMsgForm", "SReportCutNote",
      "Only the first %d lines of the report are shown; the report is too long to show whole.",
      &TLangStrings::SReportCutNote, TLangOwner::Product, false},
+    {"ResultMsgForm", "SRepairPartlyTitle", "Partly recovered", &TLangStrings::SRepairPartlyTitle,
+     TLangOwner::Product, false},
+    {"ResultMsgForm", "SRepairPartSkippedReport",
+     "FIT file '%s' has been repaired, but about %d%% of it was too damaged to recover. Now you "
+     "can check its contents below.<BR><BR>",
+     &TLangStrings::SRepairPartSkippedReport, TLangOwner::Product, false},
+    {"ResultMsgForm", "SRepairMostlyLostReport",
+     "Only part of FIT file '%s' could be recovered: about %d%% of it was too damaged to recover "
+     "and is missing from the fixed file. Now you can check what was saved below.<BR><BR>",
+     &TLangStrings::SRepairMostlyLostReport, TLangOwner::Product, false},
 };
 
 bool IsBlank(QChar c) {

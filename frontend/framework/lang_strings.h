@@ -57,6 +57,7 @@ struct TLangStrings {
   QString SOpenFilter;
   QString SSaveFilter;
   QString SOpenFixedFileOption;
+  QString SDeepRecoveryOption;
   QString SCopyrightNotice;  // SCopyrightNotice1..3 joined
 
   // [WarningMessages]
@@ -86,6 +87,7 @@ struct TLangStrings {
   QString SStatusSuccess;
   QString SStatusAborted;
   QString SStatusSkipped;
+  QString SStatusPartlyRecovered;  // the engine succeeded but skipped half the file or more
 
   // [TempDirectory]
   QString SSelectTempDirectory;
@@ -104,6 +106,7 @@ struct TLangStrings {
   QString SbtnSearchFilesHint;
   QString SbtnRemoveFilesHint;
   QString SbtnRemoveAllHint;
+  QString SchkDeepRecoveryHint;
 
   // [SearchForm]
   QString SSearchTitle;
@@ -209,6 +212,11 @@ struct TLangStrings {
   QString SBatchRepairFileCount;
   QString SConsumedTime;
   QString SBatchConsumedTime;
+  // What a repair kept and lost, from the engine's recovery summary.
+  QString SRecoveredIntact;
+  QString SRecoveredNothingSkipped;
+  QString SRecoveredSkippedOnePlace;
+  QString SRecoveredSkipped;
 
   // [StandardResStrings]
   QString MSG_CAP_INFORMATION;
@@ -218,6 +226,9 @@ struct TLangStrings {
   QString SRepairSuccessReport;
   QString SShowReparationReport;
   QString SReportCutNote;
+  QString SRepairPartlyTitle;
+  QString SRepairPartSkippedReport;
+  QString SRepairMostlyLostReport;
 
   // The skinned-control pack's own texts, "KEY=value" lines. StandardResStrings is what the
   // current language file supplies (as a whole), EnglishStandardResStrings the pack's English set.

@@ -109,7 +109,6 @@ void TOptionsPage::ApplyTexts(const TLangStrings& strings) {
   labBufSizeUnit->setText(strings.SSizeByteUnit);
   chkAutoUpdate->setText(strings.SAutoUpdate);
   labLanguage->setText(strings.SLanguagePromptLabel);
-  chkDeepRecovery->setText(kDeepRecoveryCaption);
 }
 
 }  // namespace korva::front

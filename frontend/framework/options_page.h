@@ -2,7 +2,8 @@
 // The Options page: two sub-page buttons and the two sub-pages. Options holds
 // the "open the fixed file" check box; Advanced Options the temporary folder,
 // the buffer size, the update check, the interface language and deep
-// recovery, each control 8 pixels after its label.
+// recovery (its texts are the product's, which owns the engine's options),
+// each control 8 pixels after its label.
 
 #include "frontend/framework/zunf_panel.h"
 
@@ -21,9 +22,6 @@ inline constexpr int kLabelToControlGap = 8;
 inline constexpr int kControlToExtraGap = 5;
 inline constexpr int kMinBufSize = 1;
 inline constexpr int kMaxBufSize = 65536;
-
-// The deep-recovery caption; the string catalogue has no entry for it yet.
-inline const QString kDeepRecoveryCaption = QStringLiteral("&Deep recovery");
 
 class TOptionsPage : public TZUNFPanel {
   Q_OBJECT

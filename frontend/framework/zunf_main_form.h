@@ -101,6 +101,9 @@ class TZUNFMainForm : public QWidget {
   void SkipRow(int row, const QString& path);
   void AbortRow(int row, const QString& path);
   bool InBatchRepair() const { return FInBatchRepair; }
+  // The status of a row whose repair succeeded and was not stopped; the
+  // product says when only part of the file could be recovered.
+  virtual QString SuccessfulRowStatus() const;
   int BatchSuccessCount() const { return FBatchSuccessCount; }
 
   // --- texts and language ---

@@ -131,6 +131,10 @@ TZUNFMainForm::TAskAnswer TZUNFMainForm::AskForRow(const QString& question, bool
   }
 }
 
+QString TZUNFMainForm::SuccessfulRowStatus() const {
+  return LangStrings().SStatusSuccess;
+}
+
 void TZUNFMainForm::SetRowStatus(int row, const QString& status) {
   if (QTreeWidgetItem* item = palBatchRepairTab->FileList->topLevelItem(row))
     item->setText(kStatusColumn, status);
@@ -306,7 +310,7 @@ void TZUNFMainForm::RepairBatchRow(int row, const QString& src, const QString& d
   if (stopped) {
     SetRowStatus(row, strings.SStatusAborted);
   } else if (success) {
-    SetRowStatus(row, strings.SStatusSuccess);
+    SetRowStatus(row, SuccessfulRowStatus());
     ++FBatchSuccessCount;
   } else {
     SetRowStatus(row, strings.SStatusFailed);

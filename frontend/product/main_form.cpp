@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStorageInfo>
+#include <cstring>
 
 #include "frontend/framework/dialog_service.h"
 #include "frontend/framework/drag_edit.h"
@@ -18,6 +19,7 @@
 #include "frontend/product/main_thread.h"
 #include "frontend/product/msg_form.h"
 #include "frontend/product/output_names.h"
+#include "frontend/product/recovery_text.h"
 
 namespace korva::front {
 namespace {
@@ -25,6 +27,18 @@ namespace {
 QString EngineText(uintptr_t wparam) {
   const auto* text = reinterpret_cast<const char16_t*>(wparam);
   return text ? QString::fromUtf16(text) : QString();
+}
+
+// The summary lives only while the engine's callback runs: it is copied.
+std::optional<KorvaRecoverySummary> EngineSummary(uintptr_t wparam) {
+  if (wparam == 0) return std::nullopt;
+  KorvaRecoverySummary summary;
+  std::memcpy(&summary, reinterpret_cast<const void*>(wparam), sizeof summary);
+  return summary;
+}
+
+bool MostlyLost(const std::optional<KorvaRecoverySummary>& summary) {
+  return summary && RecoveryExtentOf(*summary) == TRecoveryExtent::MostlyLost;
 }
 
 }  // namespace
@@ -83,6 +97,9 @@ void TMainForm::HandleEngineMessage(int32_t msg, uintptr_t wparam, bool& handled
     case MSG_REPORT_READY:
       FDecodeFile = EngineText(wparam);
       break;
+    case MSG_RECOVERY_SUMMARY:
+      FRecoverySummary = EngineSummary(wparam);
+      break;
     case MSG_USER_MESSAGE:
       ShowInformation(Dialogs(), this, EngineText(wparam));
       break;
@@ -113,6 +130,7 @@ bool TMainForm::HasSpaceForOutput(const QString& srcFile, const QString& dstFile
 void TMainForm::StartRepairLog(const QString& srcFile, const QString& dstFile) {
   TZUNFMainForm::StartRepairLog(srcFile, dstFile);
   FDecodeFile.clear();
+  FRecoverySummary.reset();
 }
 
 void TMainForm::EndRepair() {
@@ -125,14 +143,24 @@ void TMainForm::EndRepair() {
 
 QString TMainForm::SuccessMessage(const QString& srcFile, const QString& /*dstFile*/) const {
   // The text is markup: a file name such as "<a href=...>.fit" must show as written.
-  return FormatCatalogueText(LangStrings().SRepairSuccessReport,
-                             {ExtractFileName(srcFile).toHtmlEscaped()});
+  const QString name = ExtractFileName(srcFile).toHtmlEscaped();
+  // Without the engine's summary (an older engine) the text stays as it was.
+  if (!FRecoverySummary) return FormatCatalogueText(LangStrings().SRepairSuccessReport, {name});
+  return RecoverySuccessReport(name, *FRecoverySummary, LangStrings());
+}
+
+QString TMainForm::SuccessfulRowStatus() const {
+  // A repair that skipped half the file or more must not read as a plain success.
+  return MostlyLost(FRecoverySummary) ? LangStrings().SStatusPartlyRecovered
+                                      : TZUNFMainForm::SuccessfulRowStatus();
 }
 
 std::unique_ptr<TZUNFMsgForm> TMainForm::CreateResultForm(const QString& msg) {
   TMsgFormContext context{[this](const QUrl& url) { return OpenUrl(url); }, GetHelpFileName()};
-  return TMsgForm::Create(this, std::move(context), msg, RepairPage()->txtSrcFile->text(),
-                          FDecodeFile);
+  std::unique_ptr<TMsgForm> form = TMsgForm::Create(this, std::move(context), msg,
+                                                    RepairPage()->txtSrcFile->text(), FDecodeFile);
+  if (MostlyLost(FRecoverySummary)) form->setWindowTitle(LangStrings().SRepairPartlyTitle);
+  return form;
 }
 
 void TMainForm::ShowResultForm(const QString& msg) {
@@ -150,7 +178,10 @@ void TMainForm::ReadLangStrings(const TIniFile* file) {
 
 void TMainForm::InitMainUI() {
   TZUNFMainForm::InitMainUI();
-  OptionsPage()->chkOpenFixed->setText(LangStrings().SOpenFixedFileOption);
+  const TLangStrings& strings = LangStrings();
+  OptionsPage()->chkOpenFixed->setText(strings.SOpenFixedFileOption);
+  OptionsPage()->chkDeepRecovery->setText(strings.SDeepRecoveryOption);
+  OptionsPage()->chkDeepRecovery->setToolTip(strings.SchkDeepRecoveryHint);
 }
 
 }  // namespace korva::front

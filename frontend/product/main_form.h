@@ -1,6 +1,7 @@
 #pragma once
 // The product's main window: binds the engine, names the fixed file, tests the
-// free space and shows the content report after a successful repair.
+// free space and shows the content report after a successful repair, saying
+// what the engine kept and lost.
 
 #include <optional>
 
@@ -25,6 +26,7 @@ class TMainForm : public TZUNFMainForm {
   void StartRepairLog(const QString& srcFile, const QString& dstFile) override;
   void EndRepair() override;
   QString SuccessMessage(const QString& srcFile, const QString& dstFile) const override;
+  QString SuccessfulRowStatus() const override;
   std::unique_ptr<TZUNFMsgForm> CreateResultForm(const QString& msg) override;
   void ShowResultForm(const QString& msg) override;
   void ReadLangStrings(const TIniFile* file) override;
@@ -35,6 +37,9 @@ class TMainForm : public TZUNFMainForm {
 
   // The content report of the last repair, as the engine announced it.
   QString DecodeFile() const { return FDecodeFile; }
+  // What the last repair kept and lost; none unless the engine read the
+  // source to the end and said so.
+  const std::optional<KorvaRecoverySummary>& RecoverySummary() const { return FRecoverySummary; }
   TSetting& ProductSetting() const { return static_cast<TSetting&>(Setting()); }
 
  protected:
@@ -44,6 +49,7 @@ class TMainForm : public TZUNFMainForm {
 
  private:
   QString FDecodeFile;
+  std::optional<KorvaRecoverySummary> FRecoverySummary;
 };
 
 }  // namespace korva::front

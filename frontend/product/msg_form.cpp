@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <stdexcept>
 
 #include "frontend/framework/lang_strings.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr int kClientWidth = 638;
 constexpr int kClientHeight = 643;
+// The message runs from beside the icon to the right end of the line below it.
+constexpr int kMessageLeft = 71;
+constexpr int kMessageWidth = 540;
+constexpr int kLineTop = 87;
+constexpr int kGapAboveLine = 8;
 
 }  // namespace
 
@@ -36,23 +42,27 @@ TMsgForm::TMsgForm(QWidget* owner, TMsgFormContext context, const QString& messa
   setWindowTitle(strings.SRepairSuccessTitle);
 
   labMsg->setText(message);
-  labMsg->setFixedWidth(300);
-  labMsg->move(71, 14);
+  labMsg->setFixedWidth(kMessageWidth);
+  labMsg->move(kMessageLeft, 14);
   labMsg->adjustSize();
+  // A message that says what was kept and lost can be longer than the room
+  // above the line: the line, the heading and the report move down, and the
+  // report box gives up that room.
+  const int shift = std::max(0, labMsg->geometry().bottom() + 1 + kGapAboveLine - kLineTop);
   btnClose->setText(strings.SCloseCaption);
   btnClose->setGeometry(479, 585, 121, 32);
 
   Shape1 = new QFrame(this);
   Shape1->setObjectName(QStringLiteral("Shape1"));
   Shape1->setFrameShape(QFrame::HLine);
-  Shape1->setGeometry(17, 87, 594, 1);
+  Shape1->setGeometry(17, kLineTop + shift, 594, 1);
 
   labDecodeFilePrompt = new QLabel(this);
   labDecodeFilePrompt->setObjectName(QStringLiteral("labDecodeFilePrompt"));
   labDecodeFilePrompt->setTextFormat(Qt::RichText);
   labDecodeFilePrompt->setText(strings.SShowReparationReport);
   labDecodeFilePrompt->setFixedWidth(380);
-  labDecodeFilePrompt->move(21, 100);
+  labDecodeFilePrompt->move(21, 100 + shift);
   labDecodeFilePrompt->adjustSize();
 
   // The box and its scroll bar take the place of the box (580) and the bar (18).
@@ -61,7 +71,7 @@ TMsgForm::TMsgForm(QWidget* owner, TMsgFormContext context, const QString& messa
   txtDecodeLog->setReadOnly(true);
   txtDecodeLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   txtDecodeLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  txtDecodeLog->setGeometry(20, 131, 598, 434);
+  txtDecodeLog->setGeometry(20, 131 + shift, 598, 434 - shift);
   QString text = report.Text;
   const QString cutNote = FormatCatalogueText(strings.SReportCutNote, {report.LineCount});
   if (report.Cut) text += QLatin1Char('\n') + cutNote;

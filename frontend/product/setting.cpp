@@ -24,7 +24,7 @@ void TSetting::LoadSetting() {
   OpenFixed = store.ReadBool(QStringLiteral("OpenFixed"), true);
   TempDir = store.ReadString(QStringLiteral("TempDir"), UserTempDirectory());
   BufSize = store.ReadInteger(QStringLiteral("BufSize"), 512);
-  DeepRecovery = store.ReadBool(QStringLiteral("DeepRecovery"), false);
+  DeepRecovery = store.ReadBool(QStringLiteral("DeepRecovery"), true);
 }
 
 void TSetting::SaveSetting() {

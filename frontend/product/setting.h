@@ -25,8 +25,9 @@ class TSetting : public TZUNFSetting {
   bool OpenFixed = true;
   QString TempDir;
   int BufSize = 512;
-  // Walk damaged stretches record by record instead of the standard repair.
-  bool DeepRecovery = false;
+  // Walk damaged stretches record by record instead of the standard repair:
+  // on for a new user, a stored choice is kept.
+  bool DeepRecovery = true;
 
  private:
   QString FProductRegAppName;

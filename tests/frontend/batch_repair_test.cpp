@@ -230,6 +230,57 @@ class BatchRepairTest : public QObject {
     QCOMPARE(log.last(), QStringLiteral("2 file(s) repaired successfully."));
   }
 
+  // Each row's log says what the engine kept and lost; a row that skipped half
+  // its file or more is only partly recovered, and the summary of one row does
+  // not carry over to the next, which has none (an older engine).
+  void rowsSayWhatWasKeptAndLost() {
+    struct Row {
+      const char* Name;
+      std::optional<KorvaRecoverySummary> Summary;
+      QString Status;
+      QString Statement;
+    };
+    const Row rows[] = {
+        // Numbers below a thousand: no grouping, whatever the locale.
+        {"intact.fit", KorvaRecoverySummary{812, 0, 0, 34, 1, 0}, "Successful",
+         "Recovered 34 messages. The file was intact."},
+        {"part.fit", KorvaRecoverySummary{812, 120, 3, 34, 0, 0}, "Successful",
+         "Recovered 34 messages; skipped 120 of 812 bytes (15%) in 3 places."},
+        {"lost.fit", KorvaRecoverySummary{800, 600, 2, 4, 0, 0}, "Partly recovered",
+         "Recovered 4 messages; skipped 600 of 800 bytes (75%) in 2 places."},
+        {"old.fit", std::nullopt, "Successful", {}},
+    };
+    for (const Row& row : rows)
+      QVERIFY(FForm->AddFileToList(PathOf(QString::fromLatin1(row.Name))));
+    FForm->FakeRepair = [&](const QString& src, const QString&) {
+      for (const Row& row : rows) {
+        if (!src.endsWith(QLatin1String(row.Name)) || !row.Summary) continue;
+        bool handled = false;
+        FForm->DispatchEngineMessage(MSG_RECOVERY_SUMMARY,
+                                     reinterpret_cast<uintptr_t>(&*row.Summary), handled);
+      }
+      return 1;
+    };
+
+    Batch()->btnRepairFiles->click();
+
+    QStringList statuses;
+    for (const Row& row : rows) statuses << row.Status;
+    QCOMPARE(Statuses(), statuses);
+    const QStringList log = FForm->LogLines();
+    for (const Row& row : rows) {
+      if (!row.Statement.isEmpty())
+        QVERIFY2(log.contains(row.Statement), qPrintable(row.Statement));
+    }
+    QVERIFY(log.contains(
+        "Only part of FIT file 'lost.fit' could be recovered: about 75% of it was too damaged to "
+        "recover and is missing from the fixed file. Now you can check what was saved below."));
+    QVERIFY(
+        log.contains("FIT file 'old.fit' has been repaired successfully! Now you can check its "
+                     "contents below."));
+    QCOMPARE(log.filter(QStringLiteral("Recovered ")).size(), 3);
+  }
+
   void yesToAllAnswersOnlyItsOwnKindOfQuestion() {
     // Both rows have an invalid extension and an existing target: two kinds.
     for (const char* name : {"a.fit", "b.fit"}) {

@@ -64,10 +64,23 @@ QString FileValue(const TLangEntry& entry) {
   return QStringLiteral("file ") + Utf8(entry.Key);
 }
 bool ProductOnly(const TLangEntry& entry) {
-  static const QSet<QString> keys = {"SOpenFilter",          "SSaveFilter",
-                                     "SOpenFixedFileOption", "SRepairSuccessTitle",
-                                     "SRepairSuccessReport", "SShowReparationReport",
-                                     "SReportCutNote"};
+  static const QSet<QString> keys = {"SOpenFilter",
+                                     "SSaveFilter",
+                                     "SOpenFixedFileOption",
+                                     "SDeepRecoveryOption",
+                                     "SStatusPartlyRecovered",
+                                     "SchkDeepRecoveryHint",
+                                     "SRecoveredIntact",
+                                     "SRecoveredNothingSkipped",
+                                     "SRecoveredSkippedOnePlace",
+                                     "SRecoveredSkipped",
+                                     "SRepairSuccessTitle",
+                                     "SRepairSuccessReport",
+                                     "SShowReparationReport",
+                                     "SReportCutNote",
+                                     "SRepairPartlyTitle",
+                                     "SRepairPartSkippedReport",
+                                     "SRepairMostlyLostReport"};
   return keys.contains(Utf8(entry.Key));
 }
 bool ReadByBoth(const TLangEntry& entry) {

@@ -72,7 +72,10 @@ class OptionsLanguageTest : public QObject {
       QCOMPARE(options->txtTempDir->text(), UserTempDirectory());
       QCOMPARE(options->txtBufSize->value(), 512);
       QVERIFY(options->chkAutoUpdate->isChecked());
-      QVERIFY(!options->chkDeepRecovery->isChecked());
+      // Deep recovery is on for a new user, and reaches the engine so.
+      QVERIFY(options->chkDeepRecovery->isChecked());
+      const TMainThread worker(form.get(), QStringLiteral("/a.fit"), QStringLiteral("/b.fit"));
+      QCOMPARE(uint(worker.OptionsStruct().dwReserved), uint(KORVA_OPTION_DEEP_RECOVERY));
       QCOMPARE(options->cmbLang->currentData().toString(), QStringLiteral("ENU"));
       QCOMPARE(options->cmbLang->currentText(), QStringLiteral("English"));
     }
@@ -94,7 +97,8 @@ class OptionsLanguageTest : public QObject {
       options->txtBufSize->setValue(2048);
       options->chkOpenFixed->setChecked(false);
       options->chkAutoUpdate->setChecked(false);
-      options->chkDeepRecovery->setChecked(true);
+      // Unticked against the default: the standard repair stays chosen.
+      options->chkDeepRecovery->setChecked(false);
       Select(options->cmbLang, QStringLiteral("DEU"));
     }
     auto form = MakeWindow();
@@ -103,7 +107,7 @@ class OptionsLanguageTest : public QObject {
     QCOMPARE(options->txtBufSize->value(), 2048);
     QVERIFY(!options->chkOpenFixed->isChecked());
     QVERIFY(!options->chkAutoUpdate->isChecked());
-    QVERIFY(options->chkDeepRecovery->isChecked());
+    QVERIFY(!options->chkDeepRecovery->isChecked());
     QCOMPARE(options->cmbLang->currentData().toString(), QStringLiteral("DEU"));
     QCOMPARE(form->AppLang().CurLangInfo().LangID, 7u);
     QCOMPARE(form->BatchPage()->btnAddFiles->text(), QStringLiteral("Dateien &hinzufügen"));

@@ -166,6 +166,62 @@ class RepairFlowTest : public FrontWindowTest {
     ExpectIdle();
   }
 
+  // The result window says what the engine kept and lost; a repair that
+  // skipped half the file or more is titled as only partly recovered.
+  void resultWindowSaysWhatWasKeptAndLost_data() {
+    QTest::addColumn<quint64>("sourceBytes");
+    QTest::addColumn<quint64>("skippedBytes");
+    QTest::addColumn<uint>("stretches");
+    QTest::addColumn<bool>("intact");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<QString>("statement");
+    // Numbers below a thousand: no grouping, whatever the locale.
+    QTest::newRow("intact") << quint64{900} << quint64{0} << 0u << true << "Successful!"
+                            << "FIT file 'ride.fit' has been repaired successfully! Now you can "
+                               "check its contents below."
+                            << "Recovered 40 messages. The file was intact.";
+    QTest::newRow("a little skipped")
+        << quint64{900} << quint64{90} << 1u << false << "Successful!"
+        << "FIT file 'ride.fit' has been repaired, but about 10% of it was too damaged to recover. "
+           "Now you can check its contents below."
+        << "Recovered 40 messages; skipped 90 of 900 bytes (10%) in one place.";
+    QTest::newRow("little recovered")
+        << quint64{900} << quint64{675} << 2u << false << "Partly recovered"
+        << "Only part of FIT file 'ride.fit' could be recovered: about 75% of it was too damaged "
+           "to recover and is missing from the fixed file. Now you can check what was saved below."
+        << "Recovered 40 messages; skipped 675 of 900 bytes (75%) in 2 places.";
+  }
+  void resultWindowSaysWhatWasKeptAndLost() {
+    QFETCH(quint64, sourceBytes);
+    QFETCH(quint64, skippedBytes);
+    QFETCH(uint, stretches);
+    QFETCH(bool, intact);
+    QFETCH(QString, title);
+    QFETCH(QString, lead);
+    QFETCH(QString, statement);
+    const KorvaRecoverySummary summary{sourceBytes, skippedBytes, stretches, 40, intact, 0};
+    // Said by the test in place of the engine, just before the engine's finish.
+    FForm->AfterEngineMessage = [&](int32_t msg) {
+      if (msg != MSG_FINISHED) return;
+      bool handled = false;
+      FForm->HandleEngineMessage(MSG_RECOVERY_SUMMARY, reinterpret_cast<uintptr_t>(&summary),
+                                 handled);
+    };
+    const QString src = WriteDamagedRide("ride.fit");
+    TResultWindowCloser closer(*FForm);
+    Repair(src, PathOf("ride_fixed.fit"));
+
+    const TResultWindowSeen& seen = closer.Seen();
+    QCOMPARE(seen.Count, 1);
+    QCOMPARE(seen.Title, title);
+    QCOMPARE(seen.Message, lead + "<BR><BR>" + statement);
+    QVERIFY2(seen.Report.contains("File ID"), qPrintable(seen.Report));
+    const QStringList log = FForm->LogLines();
+    QCOMPARE(log.mid(log.size() - 4), QStringList({kLogSeparator, lead, "", statement}));
+    ExpectIdle();
+  }
+
   void warningAnsweredNoLeavesTheHeaderAndExactlyTheAbortLine_data() {
     QTest::addColumn<int>("index");
     for (int index = 0; index < kWarningCaseCount; ++index) {

@@ -49,6 +49,27 @@ class ScreenshotsTest : public FrontWindowTest {
     QVERIFY(form->grab().save(Target("page_about.png")));
   }
 
+  // The result window of a repair that recovered only part of its file.
+  void renderTheResultWindowOfAPartlyRecoveredFile() {
+    QVERIFY(QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR)));
+    auto form = MakeForm();
+    form->show();
+    const KorvaRecoverySummary summary{812'000, 603'520, 3, 1'234, 0, 0};
+    form->AfterEngineMessage = [&](int32_t msg) {
+      if (msg != MSG_FINISHED) return;
+      bool handled = false;
+      form->HandleEngineMessage(MSG_RECOVERY_SUMMARY, reinterpret_cast<uintptr_t>(&summary),
+                                handled);
+    };
+    form->RepairPage()->txtSrcFile->setText(WriteDamagedRide("morning_ride.fit", 400));
+    bool resultSaved = false;
+    TResultWindowCloser closer(*form, [&](TMsgForm& window) {
+      resultSaved = window.grab().save(Target("result_window_partly_recovered.png"));
+    });
+    form->RepairPage()->btnRepair->click();
+    QVERIFY(resultSaved);
+  }
+
   // The result window with a report too long to show whole, and its note.
   void renderTheResultWindowWithACutReport() {
     QVERIFY(QDir().mkpath(QStringLiteral(KORVA_SCREENSHOT_DIR)));

@@ -56,7 +56,7 @@ class SettingsTest : public QObject {
     QCOMPARE(setting.BufSize, 512);
     QCOMPARE(framework.AutoUpdate, true);
     QCOMPARE(framework.Language, QStringLiteral("ENU"));
-    QCOMPARE(setting.DeepRecovery, false);
+    QCOMPARE(setting.DeepRecovery, true);  // a new user gets deep recovery
     QCOMPARE(framework.ProductURL, kDefaultProductURL);
     QCOMPARE(framework.FeedbackURL, kDefaultFeedbackURL);
     QCOMPARE(setting.TrackingCode(), QString());
@@ -82,7 +82,8 @@ class SettingsTest : public QObject {
       setting.OpenFixed = false;
       setting.TempDir = QStringLiteral("/var/tmp/b/");
       setting.BufSize = 65536;
-      setting.DeepRecovery = true;
+      // Against the default: a user's choice of the standard repair is kept.
+      setting.DeepRecovery = false;
       setting.SaveSetting();
     }
     TSetting setting(QStringLiteral("KorvaFront64"));
@@ -103,7 +104,7 @@ class SettingsTest : public QObject {
     QCOMPARE(setting.OpenFixed, false);
     QCOMPARE(setting.TempDir, QStringLiteral("/var/tmp/b/"));
     QCOMPARE(setting.BufSize, 65536);
-    QCOMPARE(setting.DeepRecovery, true);
+    QCOMPARE(setting.DeepRecovery, false);
   }
 
   // With one store for both layers the product's copies are written last, so
