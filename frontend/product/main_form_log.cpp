@@ -1,4 +1,5 @@
-// The settings part of a saved log: the repair options as the window shows them.
+// The settings part of a saved log: the repair options as the window shows them,
+// the repair mode included, so a log tells which of the two repairs ran.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +13,12 @@ namespace korva::front {
 
 void TMainForm::AddSettingInformation(QStringList& lines) const {
   const TOptionsPage* options = OptionsPage();
+  const QString yesNo =
+      options->chkDeepRecovery->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
   AddSettingLines(lines, options->chkOpenFixed->text(), options->chkOpenFixed->isChecked(),
                   {{options->labTempDir->text(), options->txtTempDir->text()},
-                   {options->labBufSize->text(), QString::number(options->txtBufSize->value())}});
+                   {options->labBufSize->text(), QString::number(options->txtBufSize->value())},
+                   {options->chkDeepRecovery->text() + QLatin1Char(':'), yesNo}});
 }
 
 }  // namespace korva::front

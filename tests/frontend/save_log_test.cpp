@@ -206,6 +206,10 @@ class SaveLogTest : public QObject {
     QCOMPARE(lines[settings + 2], options->labTempDir->text() + " " + options->txtTempDir->text());
     QCOMPARE(lines[settings + 3],
              options->labBufSize->text() + " " + QString::number(options->txtBufSize->value()));
+    // Which of the two repairs ran.
+    QCOMPARE(lines[settings + 4], options->chkDeepRecovery->text() + ": " +
+                                      (options->chkDeepRecovery->isChecked() ? "Yes" : "No"));
+    QCOMPARE(lines[settings + 5], kSep);
   }
 
   void saveDialogCarriesTheCheckBoxBelowItsControls() {
