@@ -45,7 +45,9 @@ std::string RecoveryStatement(const KorvaRecoverySummary& summary) {
   else if (summary.skippedStretches > 1)
     text += " in " + GroupedNumber(summary.skippedStretches) + " places";
   text += '.';
-  if (MostlyLost(summary)) text += " Most of the file could not be recovered.";
+  // With nothing recovered at all, the error that says so is enough.
+  if (MostlyLost(summary) && summary.messages > 0)
+    text += " Most of the file could not be recovered.";
   return text;
 }
 

@@ -23,7 +23,7 @@ std::string GroupedNumber(uint64_t value);
 // "Recovered 1,234 messages. The file was intact.", "Recovered 1,234
 // messages; nothing was skipped." or "Recovered 1,234 messages; skipped 5,120
 // of 812,000 bytes (1%) in 3 places.", the last followed by "Most of the file
-// could not be recovered." when MostlyLost.
+// could not be recovered." when MostlyLost and something was recovered.
 std::string RecoveryStatement(const KorvaRecoverySummary& summary);
 
 }  // namespace korva::cli

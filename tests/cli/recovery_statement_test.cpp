@@ -51,6 +51,10 @@ const StatementCase kCases[] = {
      "Recovered 2 messages; skipped 999,990 of 1,000,000 bytes (99%) in 1,500 places. Most of the "
      "file could not be recovered.",
      true},
+    {"nothing recovered",
+     {3'000, 3'000, 1, 0, 0, 0},
+     "Recovered 0 messages; skipped 3,000 of 3,000 bytes (100%) in one place.",
+     true},
 };
 
 TEST(RecoveryStatement, SaysWhatWasKeptAndLost) {
