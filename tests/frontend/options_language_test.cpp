@@ -72,8 +72,12 @@ class OptionsLanguageTest : public QObject {
       QCOMPARE(options->txtTempDir->text(), UserTempDirectory());
       QCOMPARE(options->txtBufSize->value(), 512);
       QVERIFY(options->chkAutoUpdate->isChecked());
-      // Deep recovery is on for a new user, and reaches the engine so.
+      // Deep recovery is on for a new user, and reaches the engine so; the
+      // box says what unticking it gives.
       QVERIFY(options->chkDeepRecovery->isChecked());
+      QCOMPARE(options->chkDeepRecovery->text(), QStringLiteral("&Deep recovery (recommended)"));
+      QVERIFY2(options->chkDeepRecovery->toolTip().contains(QStringLiteral("pattern-only")),
+               qPrintable(options->chkDeepRecovery->toolTip()));
       const TMainThread worker(form.get(), QStringLiteral("/a.fit"), QStringLiteral("/b.fit"));
       QCOMPARE(uint(worker.OptionsStruct().dwReserved), uint(KORVA_OPTION_DEEP_RECOVERY));
       QCOMPARE(options->cmbLang->currentData().toString(), QStringLiteral("ENU"));
