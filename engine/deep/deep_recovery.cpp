@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/format/definition.h"
 #include "engine/format/fitrules.h"
-#include "engine/messages/messages.h"
 #include "engine/io/platform/utf16.h"
+#include "engine/messages/messages.h"
 #include "engine/messages/progress.h"
 #include "engine/messages/strings/string_table.h"
 #include "engine/scan/writer.h"
@@ -51,6 +52,7 @@ struct LocalType {
   uint32_t dataLength = 0;
   int32_t timestampOffset = -1;  // offset of field 253 (uint32) in the data message
   bool bigEndian = false;
+  uint16_t global = 0;
 };
 using LocalTypes = std::array<LocalType, 16>;
 
@@ -83,13 +85,6 @@ bool NeverEvidence(const LocalType& type, uint8_t h, bool definedSinceRestart, b
   return type.defined && !mayCarryTime && !definedSinceRestart && !anchored &&
          type.seen < kFrequentType;
 }
-
-// How much a definition must look like one before it is believed.
-enum class DefinitionRule {
-  kAny,        // inside a file whose framing holds to its declared end
-  kPlausible,  // in step with a record just believed: header, reserved byte, architecture
-  kStrict,     // after damage, where a pattern is the only evidence: the scanner's rules
-};
 
 // Small read-ahead pieces for looking several record lengths ahead of the
 // walk without moving the source's read windows: at consecutive offsets the
@@ -235,6 +230,7 @@ class DeepWalker {
   int jumpStreak_ = 0;
   std::vector<uint8_t> message_;
   std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> definitionScratch_;
   // The last data message taken of each local type, for judging likeness.
   // Sized by the message: a definition allows up to 1 + 2 * 255 * 255 bytes.
   std::array<std::vector<uint8_t>, 16> lastMessage_{};
@@ -245,46 +241,24 @@ class DeepWalker {
 
 bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule,
                                  Definition& out) {
-  uint8_t fixed[6];
-  if (offset + 6 > limit || Fetch(offset, fixed, 6) != 6) return false;
-  const uint8_t h = fixed[0];
-  if ((h & 0xC0) != kRecordDefinition) return false;
-  if (fixed[2] > 1) return false;
-  const bool bigEndian = fixed[2] == 1;
-  const uint16_t global = bigEndian ? static_cast<uint16_t>(fixed[3] << 8 | fixed[4])
-                                    : static_cast<uint16_t>(fixed[4] << 8 | fixed[3]);
-  const uint8_t fieldCount = fixed[5];
-  const bool strict = rule == DefinitionRule::kStrict;
-  if (rule != DefinitionRule::kAny && (!IsDefinitionHeader(h) || fixed[1] != 0)) return false;
-  if (strict && (!IsValidGlobalNumber(global) || fieldCount == 0)) return false;
-
-  uint64_t at = offset + 6;
-  uint32_t dataLength = 1;
-  int32_t timestampOffset = -1;
-  uint8_t field[3];
-  for (unsigned i = 0; i < fieldCount; ++i, at += 3) {
-    if (at + 3 > limit || Fetch(at, field, 3) != 3) return false;
-    if (strict && !IsValidFieldDefinition(field[0], field[1], field[2])) return false;
-    if (field[0] == 253 && field[1] == 4 && (field[2] & 0x1F) == 6)
-      timestampOffset = static_cast<int32_t>(dataLength);
-    dataLength += field[1];
+  if (offset >= limit) return false;
+  size_t available = static_cast<size_t>(std::min<uint64_t>(limit - offset, kMaxDefinitionBytes));
+  const uint8_t* bytes = source_.PeekAt(offset, available);
+  if (!bytes) {
+    definitionScratch_.resize(available);
+    available = Fetch(offset, definitionScratch_.data(), available);
+    bytes = definitionScratch_.data();
   }
-  if (h & kRecordDeveloperData) {
-    uint8_t devCount = 0;
-    if (at + 1 > limit || Fetch(at, &devCount, 1) != 1) return false;
-    ++at;
-    for (unsigned i = 0; i < devCount; ++i, at += 3) {
-      if (at + 3 > limit || Fetch(at, field, 3) != 3) return false;
-      if (strict && field[1] == 0) return false;
-      dataLength += field[1];
-    }
-  }
-  out.length = static_cast<uint32_t>(at - offset);
+  DefinitionLayout layout;
+  if (korva::ParseDefinition(bytes, available, rule, layout) != DefinitionVerdict::kValid)
+    return false;
+  out.length = layout.length;
   out.type = LocalType{};
   out.type.defined = true;
-  out.type.dataLength = dataLength;
-  out.type.timestampOffset = timestampOffset;
-  out.type.bigEndian = bigEndian;
+  out.type.dataLength = layout.dataLength;
+  out.type.timestampOffset = layout.timestampOffset;
+  out.type.bigEndian = layout.bigEndian;
+  out.type.global = layout.global;
   return true;
 }
 

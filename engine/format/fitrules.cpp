@@ -55,6 +55,11 @@ bool IsValidFieldDefinition(uint8_t fieldNumber, uint8_t size, uint8_t baseType)
   return width != 0 && size >= 1 && size % width == 0 && fieldNumber != 255;
 }
 
+bool IsReadableFieldDefinition(uint8_t size, uint8_t baseType) {
+  const uint8_t number = baseType & 0x1F;
+  return number < kBaseTypeWidths.size() && size >= 1 && size % kBaseTypeWidths[number] == 0;
+}
+
 uint16_t FitCrc16(uint16_t crc, uint8_t byte) {
   uint16_t t = kCrcTable[crc & 0xF];
   crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ t ^ kCrcTable[byte & 0xF]);

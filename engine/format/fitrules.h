@@ -41,6 +41,9 @@ inline bool IsValidBaseType(uint8_t baseType) {
   return BaseTypeWidth(baseType) != 0;
 }
 bool IsValidFieldDefinition(uint8_t fieldNumber, uint8_t size, uint8_t baseType);
+// What strict readers accept: they look only at the low five bits of the base
+// type, and read a field as whole values of its width.
+bool IsReadableFieldDefinition(uint8_t size, uint8_t baseType);
 // Global numbers 0..500 and 0xFF00..0xFFFE.
 inline constexpr bool IsValidGlobalNumber(uint16_t global) {
   return global <= 500 || (global >= 0xFF00 && global != 0xFFFF);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/format/definition.h"
 #include "engine/format/fitrules.h"
 #include "engine/messages/progress.h"
 
@@ -37,60 +38,32 @@ struct QuietRun {
 
 DefinitionCheck CheckDefinitionAt(CFITFile5& session, CFileEx& source, uint64_t offset) {
   DefinitionCheck result;
-  source.SeekTo(offset);
-
-  uint8_t h = 0;
-  if (source.Read(&h, 1) != 1) {
-    result.reachedEnd = true;
+  const uint64_t length = source.GetLength();
+  size_t available =
+      offset < length
+          ? static_cast<size_t>(std::min<uint64_t>(length - offset, kMaxDefinitionBytes))
+          : 0;
+  const uint8_t* bytes = source.PeekAt(offset, available);
+  uint8_t copy[kMaxDefinitionBytes];
+  if (!bytes) {
+    source.SeekTo(offset);
+    available = source.Read(copy, available);
+    bytes = copy;
+  }
+  DefinitionLayout layout;
+  const DefinitionVerdict verdict =
+      ParseDefinition(bytes, available, DefinitionRule::kStrict, layout);
+  if (verdict != DefinitionVerdict::kValid) {
+    result.reachedEnd = verdict == DefinitionVerdict::kCutShort;
     return result;
-  }
-  if (!IsDefinitionHeader(h)) return result;
-
-  uint8_t fixed[5];  // reserved, architecture, global number (2), field count
-  if (source.Read(fixed, sizeof fixed) != sizeof fixed) {
-    result.reachedEnd = true;
-    return result;
-  }
-  if (!DefinitionFixedPartValid(fixed)) return result;
-  const uint8_t fieldCount = fixed[4];
-
-  uint32_t definitionLength = 6;
-  uint32_t dataLength = 1;
-  for (unsigned i = 0; i < fieldCount; ++i) {
-    uint8_t field[3];
-    if (source.Read(field, 3) != 3) {
-      result.reachedEnd = true;
-      return result;
-    }
-    dataLength += field[1];
-    definitionLength += 3;
-    if (!IsValidFieldDefinition(field[0], field[1], field[2])) return result;
-  }
-  if (h & kRecordDeveloperData) {
-    uint8_t devCount = 0;
-    if (source.Read(&devCount, 1) != 1) {
-      result.reachedEnd = true;
-      return result;
-    }
-    definitionLength += 1;
-    for (unsigned i = 0; i < devCount; ++i) {
-      uint8_t field[3];
-      if (source.Read(field, 3) != 3) {
-        result.reachedEnd = true;
-        return result;
-      }
-      dataLength += field[1];
-      definitionLength += 3;
-      if (field[1] == 0) return result;
-    }
   }
 
   SegmentEntry entry = {};
   entry.offset = offset;
   entry.kind = SEG_DEFINITION;
-  entry.definition.recordHeader = h;
-  entry.definition.definitionLength = definitionLength;
-  entry.definition.dataLength = dataLength;
+  entry.definition.recordHeader = bytes[0];
+  entry.definition.definitionLength = layout.length;
+  entry.definition.dataLength = layout.dataLength;
   session.segments.push_back(entry);
   result.valid = true;
   return result;
