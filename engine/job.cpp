@@ -3,19 +3,21 @@
 #include <unistd.h>
 
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "engine/deep/deep_recovery.h"
+#include "engine/format/well_formed.h"
 #include "engine/io/delivery.h"
-#include "engine/messages/errors.h"
 #include "engine/io/fileex.h"
-#include "engine/messages/messages.h"
 #include "engine/io/output_file.h"
 #include "engine/io/platform/utf16.h"
+#include "engine/io/temp_names.h"
+#include "engine/messages/errors.h"
+#include "engine/messages/messages.h"
+#include "engine/messages/strings/string_table.h"
 #include "engine/report/report.h"
 #include "engine/scan/scan_repair.h"
-#include "engine/messages/strings/string_table.h"
-#include "engine/io/temp_names.h"
 
 namespace korva {
 
@@ -101,6 +103,19 @@ auto InTemporaryFolder(const std::u16string& folder, Step step) {
   }
 }
 
+// What the repair kept and skipped; the intact check reads the source once
+// more, so it runs only where nothing was skipped.
+KorvaRecoverySummary Summarize(SourceCoverage& coverage, CFileEx& source, uint32_t count) {
+  KorvaRecoverySummary summary{};
+  summary.sourceBytes = source.GetLength();
+  coverage.Finish(summary.sourceBytes);
+  summary.skippedBytes = coverage.skippedBytes();
+  summary.skippedStretches = coverage.skippedStretches();
+  summary.messages = count;
+  summary.intact = count != 0 && summary.skippedBytes == 0 && IsWellFormedFit(source) ? 1 : 0;
+  return summary;
+}
+
 ExistingDestination ExistingPolicy(uint32_t reserved, bool stopped) {
   // A stopped run's file is partial: it never takes the place of a whole one.
   if (stopped) return ExistingDestination::kKeep;
@@ -122,6 +137,8 @@ int32_t RunRepair(const std::u16string& sourcePath, const std::u16string& destin
 
   uint32_t count = 0;
   bool delivered = false;
+  bool failed = false;
+  std::optional<KorvaRecoverySummary> summary;
   // The reserved report file until it is announced: removed when the run
   // ends without announcing it, so no report stays that nobody will show.
   std::string unannouncedReport;
@@ -146,6 +163,7 @@ int32_t RunRepair(const std::u16string& sourcePath, const std::u16string& destin
     unannouncedReport = platform::ToUtf8(reportPath);
 
     session.segments.clear();
+    session.coverage.Reset();
     SendStartLogLine(channel);
     count = InTemporaryFolder(tempDir, [&] {
       const uint32_t written = (options.dwReserved & KORVA_OPTION_DEEP_RECOVERY)
@@ -154,6 +172,7 @@ int32_t RunRepair(const std::u16string& sourcePath, const std::u16string& destin
       output.Close();
       return written;
     });
+    if (!channel.StopWasAsked()) summary = Summarize(session.coverage, source, count);
 
     // Replacing a user's file with an empty repair would lose data, so a run
     // that recovered nothing leaves the destination alone.
@@ -189,14 +208,19 @@ int32_t RunRepair(const std::u16string& sourcePath, const std::u16string& destin
     }
     source.Close();
   } catch (const OutputError& error) {
+    failed = true;
     ReportOutputError(channel, error);
   } catch (const FileError& error) {
+    failed = true;
     ReportFileError(channel, error);
   } catch (const std::bad_alloc&) {
+    failed = true;
     ReportDescribedError(channel, LoadEngineString(kStrOutOfMemory));
   } catch (const EngineError& error) {
+    failed = true;
     ReportDescribedError(channel, error.Description());
   } catch (...) {
+    failed = true;
     ReportUnknownError(channel);
   }
 
@@ -206,6 +230,10 @@ int32_t RunRepair(const std::u16string& sourcePath, const std::u16string& destin
   // A repair whose file never reached the destination recovered nothing for
   // the user, whatever the writer counted.
   if (!delivered) count = 0;
+  if (summary && !failed) {
+    summary->messages = count;
+    channel.Send(MSG_RECOVERY_SUMMARY, reinterpret_cast<uintptr_t>(&*summary));
+  }
   channel.Send(MSG_FINISHED, reinterpret_cast<uintptr_t>(&count));
   channel.ReportProgress(100);
   return count != 0 ? 1 : 0;

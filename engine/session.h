@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/messages/communicator.h"
+#include "engine/messages/source_coverage.h"
 
 namespace korva {
 
@@ -54,6 +55,8 @@ class CFITFile5 : public CFITFile2 {
   // Most recent definition per local message type (0..15) in the output file
   // being written.
   std::array<std::optional<SegmentEntry>, 16> localDefinitions;
+  // The source bytes the repair has put into the output so far.
+  SourceCoverage coverage;
 };
 
 }  // namespace korva

@@ -130,6 +130,7 @@ class DeepWalker {
  public:
   DeepWalker(CFITFile5& session, CFileEx& source, OutputFile& output)
       : channel_(*session.channel),
+        coverage_(session.coverage),
         source_(source),
         output_(output),
         total_(source.GetLength()),
@@ -204,6 +205,7 @@ class DeepWalker {
   }
 
   CCommunicator& channel_;
+  SourceCoverage& coverage_;
   CFileEx& source_;
   OutputFile& output_;
   uint64_t total_;
@@ -220,6 +222,7 @@ class DeepWalker {
   bool fileBegun_ = false;
   bool headerPending_ = false;  // header_ is a source file's, not yet written
   uint8_t header_[12] = {};
+  uint64_t headerOffset_ = 0;  // in the source, of the header in header_
   // The bytes of the definition in force per local type in the current file.
   std::array<std::vector<uint8_t>, 16> definitionBytes_{};
   uint64_t dataStart_ = 0;
@@ -586,6 +589,7 @@ void DeepWalker::FinishFile() {
 void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   FinishFile();
   std::memcpy(header_, header, 12);
+  headerOffset_ = offset;
   const uint8_t declaredSize = header[0];
   if (header_[0] != 12 && header_[0] != 14) header_[0] = 14;
   // Written with the file's first message: a header without records
@@ -624,6 +628,7 @@ void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
   message_.resize(length);
   if (Fetch(offset, message_.data(), length) != length) return;
   if (headerPending_) {
+    coverage_.UsedHeader(headerOffset_, headerOffset_ + header_[0]);
     dataStart_ = BeginOutputFile(output_, header_);
     fileBegun_ = true;
     headerPending_ = false;
@@ -642,6 +647,7 @@ void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
     }
   }
   output_.Write(message_.data(), length);
+  coverage_.UsedRecord(offset, offset + length);
   ++count_;
 }
 

@@ -113,7 +113,8 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output,
   bool headerPending = false;
   uint8_t header[kFitHeaderBaseSize] = {};
   uint64_t dataStart = 0;
-  uint64_t copiedEnd = 0;  // source offset after the last message copied
+  uint64_t copiedEnd = 0;     // source offset after the last message copied
+  uint64_t headerOffset = 0;  // in the source, of the pending header
   std::vector<uint8_t> copyBuffer;
 
   channel.ReportProgress(0);
@@ -125,6 +126,7 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output,
   // of headers without records (".FIT" repeated) write nothing.
   auto beginPendingFile = [&] {
     if (!headerPending) return;
+    session.coverage.UsedHeader(headerOffset, headerOffset + header[0]);
     dataStart = BeginOutputFile(output, header);
     fileBegun = true;
     headerPending = false;
@@ -163,6 +165,7 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output,
       if (fileBegun) FinishOutputFile(output, header, dataStart, output.Position());
       fileBegun = false;
       std::memcpy(header, segment.header, sizeof header);
+      headerOffset = segment.offset;
       headerPending = true;
       session.localDefinitions.fill(std::nullopt);
       continue;
@@ -178,6 +181,7 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output,
       break;
     ++count;
     copiedEnd = segment.offset + segment.definition.definitionLength;
+    session.coverage.UsedRecord(segment.offset, copiedEnd);
     session.localDefinitions[segment.definition.recordHeader & 0x0F] = segment;
 
     const uint64_t nextOffset = i + 1 < segments.size() ? segments[i + 1].offset : UINT64_MAX;
@@ -195,6 +199,7 @@ uint32_t WriteRepaired(CFITFile5& session, CFileEx& source, OutputFile& output,
       }
       ++count;
       copiedEnd = position + length;
+      session.coverage.UsedRecord(position, copiedEnd);
       if (count % 100 == 0) SendCountLine(channel, count);
       if (total != 0) channel.ReportProgress(OutputPercent(percent, output.Position()));
     }

@@ -56,8 +56,9 @@ TEST_F(JobTest, NormalRunSendsItsMessagesInOrderAndLeavesOnlyTheReport) {
   EXPECT_EQ(run.messages[0].number, 0u);
   EXPECT_EQ(run.messages[1].msg, MSG_START);
   EXPECT_EQ(run.messages[1].text, source_.string());
-  EXPECT_EQ(run.Sequence(false), (std::vector<int32_t>{MSG_START, MSG_LOG_LINE, MSG_LOG_LINE,
-                                                       MSG_REPORT_READY, MSG_FINISHED}));
+  EXPECT_EQ(run.Sequence(false),
+            (std::vector<int32_t>{MSG_START, MSG_LOG_LINE, MSG_LOG_LINE, MSG_REPORT_READY,
+                                  MSG_RECOVERY_SUMMARY, MSG_FINISHED}));
   EXPECT_EQ(run.Texts(MSG_LOG_LINE),
             (std::vector<std::string>{"Analyzing the source file ...",
                                       "Total count of recovered messages: 4."}));
@@ -82,6 +83,7 @@ TEST_F(JobTest, StopAtTheFirstQueryRecoversNothingButStillReports) {
   EXPECT_EQ(run.Sequence(false),
             (std::vector<int32_t>{MSG_START, MSG_LOG_LINE, MSG_REPORT_READY, MSG_FINISHED}));
   EXPECT_EQ(ReadFile(destination_), (Bytes{'o', 'l', 'd'})) << "an empty repair replaced a file";
+  EXPECT_FALSE(run.summary) << "a stopped run has no whole account of its source";
 }
 
 TEST_F(JobTest, StopDuringTheWriterKeepsAWellFormedPrefix) {
@@ -407,6 +409,69 @@ TEST_F(JobTest, LongPathIsShortenedInItsMiddleSoTheCauseSurvives) {
   ASSERT_GE(line.size(), tail.size());
   EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
   EXPECT_NE(line.find(dir_.path().string()), std::string::npos) << "the path's start stays";
+}
+
+}  // namespace
+}  // namespace korva::test
+
+namespace korva::test {
+namespace {
+
+// The summary sent before the finish: what the repair kept, what it skipped
+// and in how many places, and whether the source was sound throughout.
+TEST_F(JobTest, SummarySaysWhatWasKeptAndSkipped) {
+  const Bytes intact = SmallFile(20);  // 14-byte header, 12-byte definition, 6-byte records
+  Bytes flipped = intact;
+  flipped[14 + 12 + 6 * 5 + 5] ^= 0x01;  // a value of record 5: every record still parses
+  Bytes inserted = intact;
+  const Bytes garbage = {0x4F, 0xEE, 0xEE, 0x99, 0x7F};
+  inserted.insert(inserted.begin() + 14 + 12 + 6 * 10, garbage.begin(), garbage.end());
+  const Bytes cut(intact.begin(), intact.begin() + 14 + 12 + 6 * 12 + 3);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    uint32_t reserved;
+    uint32_t messages;
+    uint64_t skipped;
+    uint32_t stretches;
+    bool intact;
+  };
+  const Case cases[] = {
+      {"intact, standard", intact, 0, 21, 0, 0, true},
+      {"intact, deep", intact, KORVA_OPTION_DEEP_RECOVERY, 21, 0, 0, true},
+      {"value flipped, deep", flipped, KORVA_OPTION_DEEP_RECOVERY, 21, 0, 0, false},
+      {"bytes inserted, deep", inserted, KORVA_OPTION_DEEP_RECOVERY, 21, 5, 1, false},
+      {"cut in a record, deep", cut, KORVA_OPTION_DEEP_RECOVERY, 13, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(source_, c.bytes);
+    fs::remove(destination_);
+    RepairOptions options;
+    options.reserved = c.reserved;
+    const RepairRun run = RunRepairEntry(source_, destination_, options);
+    ASSERT_TRUE(run.summary) << c.what;
+    EXPECT_EQ(run.summary->sourceBytes, c.bytes.size()) << c.what;
+    EXPECT_EQ(run.summary->messages, c.messages) << c.what;
+    EXPECT_EQ(run.summary->messages, run.FinishedCount()) << c.what;
+    EXPECT_EQ(run.summary->skippedBytes, c.skipped) << c.what;
+    EXPECT_EQ(run.summary->skippedStretches, c.stretches) << c.what;
+    EXPECT_EQ(run.summary->intact, c.intact ? 1u : 0u) << c.what;
+  }
+}
+
+// The standard repair loses what follows garbage up to the next definition,
+// and says so.
+TEST_F(JobTest, SummaryOfTheStandardRepairCountsWhatItLeftBehind) {
+  Bytes inserted = SmallFile(20);
+  const Bytes garbage = {0x4F, 0xEE, 0xEE, 0x99, 0x7F};
+  inserted.insert(inserted.begin() + 14 + 12 + 6 * 10, garbage.begin(), garbage.end());
+  WriteFile(source_, inserted);
+  const RepairRun run = RunRepairEntry(source_, destination_);
+  ASSERT_TRUE(run.summary);
+  EXPECT_EQ(run.summary->messages, 11u);
+  EXPECT_EQ(run.summary->skippedBytes, 5u + 6 * 10 + 2);  // the CRC goes with the lost records
+  EXPECT_EQ(run.summary->skippedStretches, 1u);
+  EXPECT_EQ(run.summary->intact, 0u);
 }
 
 }  // namespace

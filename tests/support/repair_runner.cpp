@@ -60,6 +60,9 @@ int32_t Record(int32_t msg, uintptr_t wparam, uintptr_t userData) {
     case MSG_FINISHED:
       m.number = *reinterpret_cast<const uint32_t*>(wparam);
       break;
+    case MSG_RECOVERY_SUMMARY:
+      state->run->summary = *reinterpret_cast<const KorvaRecoverySummary*>(wparam);
+      break;
     default:
       m.text = ToUtf8(reinterpret_cast<const char16_t*>(wparam));
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct RecordedMessage {
 struct RepairRun {
   int32_t result = -1;
   std::vector<RecordedMessage> messages;
+  std::optional<KorvaRecoverySummary> summary;  // of MSG_RECOVERY_SUMMARY, when sent
 
   std::vector<std::string> Texts(int32_t msg) const;
   std::vector<uint32_t> Progress() const;
