@@ -300,10 +300,11 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
       (allKinds ? "" : " of one kind") +
       (sweep ? ", the fixtures cut every " + std::to_string(sweepStep) + " bytes" : "") +
       ", gpsbabel " +
-      (run.gpsbabel() ? "on the first " + std::to_string(gpsbabelPerKind) +
-                            " per kind (1 above 1 MiB) where it reads the original, every 16th "
-                            "sweep cut"
-                      : "not installed: skipped") +
+      (!run.gpsbabel()        ? "not installed: skipped"
+       : gpsbabelPerKind == 0 ? "on the undamaged originals only"
+                              : "on the first " + std::to_string(gpsbabelPerKind) +
+                                    " per kind (1 above 1 MiB) where it reads the original" +
+                                    (sweep ? ", every 16th sweep cut" : "")) +
       ", FIT SDK " +
       (run.sdk().available()
            ? "on every output file (" +

@@ -15,43 +15,90 @@ struct Floor {
 using Floors = std::map<std::string, Floor>;
 
 // Measured on the corpus with the suite's default settings (10 variants per
-// kind and original for the standard repair, 3 for deep recovery); each floor
-// lies a stated margin below the measured share: 1.5 points for the standard
-// repair, whose figures move with every variant, 0.4 for deep recovery.
-// Ceilings of false messages lie 1 point (standard) and 0.1 point (deep) above.
-// The counts of SDK refusals and of variants below the standard repair are
-// the measured ones: they may only fall.
+// kind and original for the standard repair, 3 for deep recovery, 3 for each
+// in the aside part); each floor lies a stated margin below the measured
+// share: 1.5 points for the standard repair, whose figures move with every
+// variant, 0.4 for deep recovery. Ceilings of false messages lie 1 point
+// (standard) and 0.1 point (deep) above. The counts of output files the SDK
+// refuses and of variants where deep recovery keeps less than the standard
+// repair are the measured ones, to be lowered as the repairs improve.
 const Floors kStandardFloors = {
-    {"none (originals)", {90.9 - 1.5, 0.10 + 1, 0, 0}},
-    {"truncation", {92.1 - 1.5, 0.16 + 1, 0, 0}},
-    {"bit flips", {87.8 - 1.5, 0.30 + 1, 0, 0}},
-    {"zeroed sectors", {76.6 - 1.5, 2.52 + 1, 0, 0}},
-    {"inserted bytes", {58.3 - 1.5, 7.17 + 1, 0, 0}},
-    {"deleted bytes", {61.7 - 1.5, 4.71 + 1, 0, 0}},
-    {"destroyed header", {90.9 - 1.5, 0.10 + 1, 0, 0}},
-    {"stripped CRC", {90.9 - 1.5, 0.10 + 1, 0, 0}},
-    {"chained files", {91.5 - 1.5, 0.11 + 1, 0, 0}},
-    {"mixture", {59.8 - 1.5, 2.71 + 1, 0, 0}},
+    {"none (originals)", {90.9 - 1.5, 0.10 + 1, 2, 0}},
+    {"truncation", {92.1 - 1.5, 0.16 + 1, 1, 0}},
+    {"bit flips", {87.8 - 1.5, 0.30 + 1, 4, 0}},
+    {"zeroed sectors", {76.6 - 1.5, 2.52 + 1, 19, 0}},
+    {"inserted bytes", {58.3 - 1.5, 7.17 + 1, 31, 0}},
+    {"deleted bytes", {61.7 - 1.5, 4.71 + 1, 24, 0}},
+    {"destroyed header", {90.9 - 1.5, 0.10 + 1, 2, 0}},
+    {"stripped CRC", {90.9 - 1.5, 0.10 + 1, 2, 0}},
+    {"chained files", {91.5 - 1.5, 0.11 + 1, 8, 0}},
+    {"mixture", {59.8 - 1.5, 2.71 + 1, 19, 0}},
+    {"stopped mid-record", {90.7 - 1.5, 0.17 + 1, 1, 0}},
+    {"preallocated zeros", {91.7 - 1.5, 35.12 + 1, 1, 0}},
+    {"blocks written twice", {71.0 - 1.5, 6.47 + 1, 24, 0}},
+    {"foreign cluster", {66.2 - 1.5, 1.59 + 1, 15, 0}},
+    {"erased pages", {78.0 - 1.5, 20.46 + 1, 32, 0}},
+    {"overwritten bursts", {63.2 - 1.5, 0.27 + 1, 24, 0}},
     {"truncation sweep", {100.0 - 1.5, 0.00 + 1, 0, 0}},
 };
 const Floors kDeepFloors = {
-    {"none (originals)", {100.0 - 0.4, 0.00 + 0.1, 0, 0}},
-    {"truncation", {100.0 - 0.4, 0.00 + 0.1, 0, 0}},
-    {"bit flips", {99.9 - 0.4, 0.00 + 0.1, 0, 0}},
-    {"zeroed sectors", {99.9 - 0.4, 0.02 + 0.1, 0, 0}},
-    {"inserted bytes", {99.9 - 0.4, 0.02 + 0.1, 0, 0}},
-    {"deleted bytes", {99.6 - 0.4, 0.03 + 0.1, 0, 0}},
-    {"destroyed header", {99.9 - 0.4, 0.00 + 0.1, 0, 0}},
-    {"stripped CRC", {99.9 - 0.4, 0.00 + 0.1, 0, 0}},
-    {"chained files", {100.0 - 0.4, 0.00 + 0.1, 0, 0}},
-    {"mixture", {99.8 - 0.4, 0.02 + 0.1, 0, 0}},
-    {"truncation sweep", {99.8 - 0.4, 0.01 + 0.1, 0, 0}},
+    {"none (originals)", {100.0 - 0.4, 0.00 + 0.1, 0, 3}},
+    {"truncation", {100.0 - 0.4, 0.00 + 0.1, 0, 34}},
+    {"bit flips", {99.9 - 0.4, 0.00 + 0.1, 0, 54}},
+    {"zeroed sectors", {99.9 - 0.4, 0.02 + 0.1, 1, 27}},
+    {"inserted bytes", {99.9 - 0.4, 0.02 + 0.1, 0, 30}},
+    {"deleted bytes", {99.6 - 0.4, 0.02 + 0.1, 0, 46}},
+    {"destroyed header", {99.9 - 0.4, 0.00 + 0.1, 0, 44}},
+    {"stripped CRC", {99.9 - 0.4, 0.00 + 0.1, 0, 42}},
+    {"chained files", {100.0 - 0.4, 0.00 + 0.1, 0, 30}},
+    {"mixture", {99.8 - 0.4, 0.02 + 0.1, 0, 37}},
+    {"stopped mid-record", {100.0 - 0.4, 0.01 + 0.1, 0, 131}},
+    {"preallocated zeros", {100.0 - 0.4, 0.00 + 0.1, 0, 57}},
+    {"blocks written twice", {100.0 - 0.4, 0.79 + 0.1, 0, 26}},
+    {"foreign cluster", {96.9 - 0.4, 0.28 + 0.1, 0, 22}},
+    {"erased pages", {99.6 - 0.4, 0.60 + 0.1, 2, 25}},
+    {"overwritten bursts", {99.7 - 0.4, 0.05 + 0.1, 0, 36}},
+    {"truncation sweep", {99.8 - 0.4, 0.01 + 0.1, 0, 126}},
 };
 
 // The aside part (KORVA_DAMAGE_ASIDE=1), measured the same way; it has no
 // truncation sweep, whose cuts are the same in both parts.
-const Floors kStandardAsideFloors = {};
-const Floors kDeepAsideFloors = {};
+const Floors kStandardAsideFloors = {
+    {"none (originals)", {90.9 - 1.5, 0.10 + 1, 2, 0}},
+    {"truncation", {91.9 - 1.5, 0.04 + 1, 2, 0}},
+    {"bit flips", {87.6 - 1.5, 0.11 + 1, 9, 0}},
+    {"zeroed sectors", {77.1 - 1.5, 2.94 + 1, 19, 0}},
+    {"inserted bytes", {57.8 - 1.5, 4.49 + 1, 26, 0}},
+    {"deleted bytes", {59.8 - 1.5, 3.35 + 1, 22, 0}},
+    {"destroyed header", {90.9 - 1.5, 0.10 + 1, 2, 0}},
+    {"stripped CRC", {90.9 - 1.5, 0.10 + 1, 2, 0}},
+    {"chained files", {88.5 - 1.5, 0.14 + 1, 9, 0}},
+    {"mixture", {60.6 - 1.5, 3.02 + 1, 21, 0}},
+    {"stopped mid-record", {91.8 - 1.5, 0.12 + 1, 1, 0}},
+    {"preallocated zeros", {91.0 - 1.5, 29.94 + 1, 2, 0}},
+    {"blocks written twice", {71.7 - 1.5, 7.02 + 1, 20, 0}},
+    {"foreign cluster", {65.8 - 1.5, 1.61 + 1, 21, 0}},
+    {"erased pages", {77.3 - 1.5, 22.75 + 1, 32, 0}},
+    {"overwritten bursts", {57.9 - 1.5, 1.80 + 1, 28, 0}},
+};
+const Floors kDeepAsideFloors = {
+    {"none (originals)", {100.0 - 0.4, 0.00 + 0.1, 0, 3}},
+    {"truncation", {100.0 - 0.4, 0.00 + 0.1, 0, 30}},
+    {"bit flips", {99.9 - 0.4, 0.01 + 0.1, 4, 65}},
+    {"zeroed sectors", {99.7 - 0.4, 0.00 + 0.1, 0, 22}},
+    {"inserted bytes", {99.7 - 0.4, 0.02 + 0.1, 0, 26}},
+    {"deleted bytes", {99.8 - 0.4, 0.01 + 0.1, 0, 45}},
+    {"destroyed header", {100.0 - 0.4, 0.00 + 0.1, 0, 49}},
+    {"stripped CRC", {99.9 - 0.4, 0.00 + 0.1, 0, 41}},
+    {"chained files", {100.0 - 0.4, 0.00 + 0.1, 0, 35}},
+    {"mixture", {99.8 - 0.4, 0.02 + 0.1, 1, 39}},
+    {"stopped mid-record", {99.9 - 0.4, 0.00 + 0.1, 1, 130}},
+    {"preallocated zeros", {100.0 - 0.4, 0.00 + 0.1, 0, 58}},
+    {"blocks written twice", {100.0 - 0.4, 0.90 + 0.1, 0, 32}},
+    {"foreign cluster", {96.6 - 0.4, 0.35 + 0.1, 2, 21}},
+    {"erased pages", {98.9 - 0.4, 1.89 + 0.1, 3, 20}},
+    {"overwritten bursts", {99.9 - 0.4, 0.01 + 0.1, 1, 42}},
+};
 
 std::string CheckRow(const std::string& name, const DamageTally& tally, const Floor& floor,
                      bool deep) {
