@@ -53,6 +53,9 @@ struct LocalType {
   int32_t timestampOffset = -1;  // offset of field 253 (uint32) in the data message
   bool bigEndian = false;
   uint16_t global = 0;
+  // Its timestamps are not the file's clock: settings and profiles carry the
+  // time they were last changed, long before the activity.
+  bool ownClock = false;
 };
 using LocalTypes = std::array<LocalType, 16>;
 
@@ -76,6 +79,13 @@ struct Definition {
   uint32_t length = 0;
   LocalType type;
 };
+
+// A time before the file's clock, in a message whose definition came just
+// before it in step or whose type showed such times before, is the message's
+// own (a setting's time of change), neither evidence nor against it.
+bool OwnClock(const LocalType& type, uint32_t ts, uint32_t clock, bool definedJustBefore) {
+  return ts + uint64_t{kTimestampBackSlack} < clock && (definedJustBefore || type.ownClock);
+}
 
 // A data message of a defined type that no bytes of its own can make
 // evidence: no time to check, a type seldom seen and not defined since the
@@ -168,6 +178,8 @@ class DeepWalker {
   bool ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule rule, Definition& out);
   bool PlausibleData(uint64_t offset, const LocalType& type, uint64_t limit, bool afterDamage);
   bool AllZero(uint64_t offset, uint32_t length);
+  // `length` bytes (at most kShortZeroStretch) from offset are all 0xFF.
+  bool AllErased(uint64_t offset, uint32_t length);
   // A file header (size byte 12 or 14, ".FIT") begins inside [offset, offset + length).
   bool HeaderInside(uint64_t offset, uint32_t length);
   uint32_t TimestampOf(const LocalType& type) const;  // of the message in message_
@@ -222,6 +234,7 @@ class DeepWalker {
   bool fileBegun_ = false;
   bool headerPending_ = false;  // header_ is a source file's, not yet written
   uint8_t header_[12] = {};
+  uint8_t header12_[12] = {};  // scratch for looking at headers
   uint64_t headerOffset_ = 0;  // in the source, of the header in header_
   // The bytes of the definition in force per local type in the current file.
   std::array<std::vector<uint8_t>, 16> definitionBytes_{};
@@ -234,6 +247,7 @@ class DeepWalker {
   std::vector<uint8_t> message_;
   std::vector<uint8_t> scratch_;
   std::vector<uint8_t> definitionScratch_;
+  DefinitionVerdict lastVerdict_ = DefinitionVerdict::kInvalid;  // of the last ParseDefinition
   // The last data message taken of each local type, for judging likeness.
   // Sized by the message: a definition allows up to 1 + 2 * 255 * 255 bytes.
   std::array<std::vector<uint8_t>, 16> lastMessage_{};
@@ -253,8 +267,8 @@ bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule
     bytes = definitionScratch_.data();
   }
   DefinitionLayout layout;
-  if (korva::ParseDefinition(bytes, available, rule, layout) != DefinitionVerdict::kValid)
-    return false;
+  lastVerdict_ = korva::ParseDefinition(bytes, available, rule, layout);
+  if (lastVerdict_ != DefinitionVerdict::kValid) return false;
   out.length = layout.length;
   out.type = LocalType{};
   out.type.defined = true;
@@ -263,6 +277,12 @@ bool DeepWalker::ParseDefinition(uint64_t offset, uint64_t limit, DefinitionRule
   out.type.bigEndian = layout.bigEndian;
   out.type.global = layout.global;
   return true;
+}
+
+bool DeepWalker::AllErased(uint64_t offset, uint32_t length) {
+  uint8_t block[kShortZeroStretch];
+  if (length > sizeof block || Fetch(offset, block, length) != length) return false;
+  return std::all_of(block, block + length, [](uint8_t b) { return b == 0xFF; });
 }
 
 bool DeepWalker::AllZero(uint64_t offset, uint32_t length) {
@@ -306,6 +326,11 @@ bool DeepWalker::PlausibleData(uint64_t offset, const LocalType& type, uint64_t 
   if (offset + length > limit) return false;
   message_.resize(length);
   if (Fetch(offset, message_.data(), length) != length) return false;
+  // Erased flash reads as 0xFF. A message of nothing but invalid values can
+  // be real; one that the 0xFF bytes run on past is a page never written.
+  if (std::all_of(message_.begin() + 1, message_.end(), [](uint8_t b) { return b == 0xFF; }) &&
+      AllErased(offset + length, kShortZeroStretch))
+    return false;
   if (std::all_of(message_.begin(), message_.end(), [](uint8_t b) { return b == 0; })) {
     const uint32_t stretch = length < kMinZeroRunMessage ? kShortZeroStretch
                              : afterDamage               ? length
@@ -373,8 +398,10 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
   for (int parsed = 0; parsed < records || (unsupported > 0 && parsed < reach);
        ++parsed, *runEnd = at) {
     uint8_t h = 0;
+    // In step, the end of the source is where a file that stopped being
+    // written ends, not evidence against the records before it.
     if (at >= total_ || Fetch(at, &h, 1) != 1)
-      return parsed > 0 && at == total_ && (unsupported == 0 || anyTimeChecked);
+      return parsed > 0 && at == total_ && (inStep || unsupported == 0 || anyTimeChecked);
     // A run may also end where its file does: at the declared end, or at a
     // CRC before the end of the source or before the next header.
     uint8_t header[12];
@@ -384,8 +411,9 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     if ((h & 0xC0) == kRecordDefinition) {
       Definition definition;
       const DefinitionRule rule = inStep ? DefinitionRule::kPlausible : DefinitionRule::kStrict;
-      if (!ParseDefinition(at, total_, rule, definition) || HeaderInside(at, definition.length))
-        return false;
+      if (!ParseDefinition(at, total_, rule, definition))
+        return inStep && parsed > 0 && lastVerdict_ == DefinitionVerdict::kCutShort;
+      if (HeaderInside(at, definition.length)) return false;
       types[h & 0x0F] = definition.type;
       definedInRun[h & 0x0F] = true;
       definedHere[h & 0x0F] = true;
@@ -399,8 +427,7 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     const LocalType& type = types[local];
     // In step, a message cut off by the end of the source is where a
     // truncated file ends, not evidence against the records before it.
-    if (inStep && parsed > 0 && type.defined && total_ - at < type.dataLength)
-      return unsupported == 0 || anyTimeChecked;
+    if (inStep && parsed > 0 && type.defined && total_ - at < type.dataLength) return true;
     // Turned down before its bytes are read: after damage, long untimed
     // messages would be read and searched in full at every offset of a stretch.
     if (NeverEvidence(type, h, definedInRun[local], anchored)) return false;
@@ -412,7 +439,10 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     bool timeChecked = false;
     if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp)) {
       const uint32_t ts = TimestampOf(type);
-      if (ts != kInvalidTimestamp) {
+      if (ts != kInvalidTimestamp && inStep && haveTime &&
+          OwnClock(type, ts, lastTime, definedHere[local])) {
+        types[local].ownClock = true;
+      } else if (ts != kInvalidTimestamp) {
         if (haveTime && !Continues(lastTime, ts)) {
           // Devices may move from a relative time to a real one, never back.
           if (!allowJump || jumped || parsed + 1 >= records ||
@@ -607,6 +637,12 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
                  : kNoEnd;
   trusted_ = fileEnd_ != kNoEnd && fileEnd_ <= total_ && total_ - fileEnd_ >= 2 &&
              WalksToItsEnd(offset + declaredSize, fileEnd_) && CrcHolds(offset, fileEnd_ + 2);
+  // A device that stopped writing leaves the size of an earlier flush in the
+  // header: an end that neither walks and checks nor meets the next file or
+  // the end of the source is no end.
+  if (!trusted_ && fileEnd_ != kNoEnd && fileEnd_ + 2 != total_ &&
+      !(fileEnd_ + 2 < total_ && HeaderAt(fileEnd_ + 2, header12_)))
+    fileEnd_ = kNoEnd;
   validatedUntil_ = 0;
   justDefined_ = -1;
   lastLength_ = {};
@@ -740,8 +776,15 @@ uint32_t DeepWalker::Run() {
         lastLength_[DataLocalType(h)] = type.dataLength;
         ++type.seen;
         if (h & kRecordCompressedTimestamp) ++type.compressed;
-        if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp))
-          NoteTimestamp(TimestampOf(type));
+        if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp)) {
+          // A wrong clock (a first time far ahead) is still corrected by
+          // the records that agree with each other.
+          const uint32_t ts = TimestampOf(type);
+          if (haveTimestamp_ && ts != kInvalidTimestamp &&
+              OwnClock(type, ts, lastTimestamp_, justDefined_ == DataLocalType(h)))
+            type.ownClock = true;
+          NoteTimestamp(ts);
+        }
         justDefined_ = -1;
         at += type.dataLength;
         accepted = true;
