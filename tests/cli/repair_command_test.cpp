@@ -217,6 +217,51 @@ TEST_F(KorvaRepairTest, RepairsDeeplyUnlessStandardIsAsked) {
   ExpectTemporaryFolderEmpty();
 }
 
+TEST_F(KorvaRepairTest, SaysWhatEachRepairKeptAndLost) {
+  const Bytes intact = MakeRide(20);
+  const Bytes damaged = MakeDamagedRide(200);
+  Put("intact.fit", intact);
+  Put("damaged.fit", damaged);
+  for (const char* mode : {"--deep", "--standard"}) {
+    SCOPED_TRACE(mode);
+    const KorvaRun run =
+        Run({"repair", mode, "--force", "--json", "--no-report", "intact.fit", "damaged.fit"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    JsonValue doc;
+    ASSERT_NO_THROW(doc = ParseJson(run.out)) << run.out;
+
+    const JsonValue& whole = doc["files"][0]["recovery"];
+    ASSERT_EQ(whole.kind, JsonValue::Kind::kObject) << run.out;
+    EXPECT_EQ(whole["sourceBytes"].number, static_cast<double>(intact.size()));
+    EXPECT_EQ(whole["skippedBytes"].number, 0);
+    EXPECT_TRUE(whole["intact"].boolean);
+    EXPECT_EQ(whole["messages"].number, doc["files"][0]["count"].number);
+    EXPECT_EQ(whole["statement"].text,
+              "Recovered " + std::to_string(static_cast<int>(whole["messages"].number)) +
+                  " messages. The file was intact.");
+
+    const JsonValue& cut = doc["files"][1]["recovery"];
+    ASSERT_EQ(cut.kind, JsonValue::Kind::kObject) << run.out;
+    EXPECT_EQ(cut["sourceBytes"].number, static_cast<double>(damaged.size()));
+    EXPECT_FALSE(cut["intact"].boolean);
+    // The broken header and the cut-off end at least went into no message.
+    EXPECT_GT(cut["skippedBytes"].number, 0);
+    EXPECT_LT(cut["skippedBytes"].number, cut["sourceBytes"].number / 2);
+    EXPECT_GE(cut["skippedStretches"].number, 1);
+    EXPECT_FALSE(cut["partlyRecovered"].boolean);
+    EXPECT_EQ(cut["messages"].number, doc["files"][1]["count"].number);
+    EXPECT_TRUE(cut["statement"].text.starts_with(
+        "Recovered " + std::to_string(static_cast<int>(cut["messages"].number)) +
+        " messages; skipped "))
+        << cut["statement"].text;
+  }
+  // The text output carries the same sentence after each file's log.
+  const KorvaRun text = Run({"repair", "--force", "--no-report", "intact.fit"});
+  EXPECT_TRUE(Contains(text.out, " messages. The file was intact.\n\n1 of 1 file repaired.\n"))
+      << text.out;
+  ExpectTemporaryFolderEmpty();
+}
+
 TEST_F(KorvaRepairTest, JsonIsOneDocumentDescribingEveryFile) {
   Put("run \"1\".fit", MakeDamagedRide(50));
   Put("ok.fit", MakeRide(5));

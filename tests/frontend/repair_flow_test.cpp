@@ -136,10 +136,23 @@ class RepairFlowTest : public FrontWindowTest {
     QCOMPARE(tail[2], kLogSeparator);
     QCOMPARE(tail[3], "Repair process completes.");
     QCOMPARE(tail[4], kLogSeparator);
-    QCOMPARE(tail[5],
-             "FIT file 'ride.fit' has been repaired successfully! Now you can check its "
-             "contents below.");
-    QCOMPARE(tail.mid(6), QStringList({"", ""}));
+    // The sample's broken header, zeroed stretch and cut end: a few percent
+    // skipped, said in words and in the engine's numbers.
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral("^FIT file 'ride\\.fit' has been repaired, but about \\d% of it was "
+                           "too damaged to recover\\. Now you can check its contents below\\.$"))
+            .match(tail[5])
+            .hasMatch(),
+        qPrintable(tail[5]));
+    QCOMPARE(tail[6], "");
+    const QRegularExpressionMatch statement =
+        QRegularExpression(QStringLiteral("^Recovered \\d+ messages; skipped \\d+ of ([^ ]+) "
+                                          "bytes \\(\\d%\\) in \\d+ places\\.$"))
+            .match(tail[7]);
+    QVERIFY2(statement.hasMatch(), qPrintable(tail[7]));
+    QCOMPARE(statement.captured(1).remove(QRegularExpression(QStringLiteral("\\D"))),
+             QString::number(QFileInfo(src).size()));
     // The engine's own lines lie between the header and the footer.
     const QStringList engineLines = log.mid(header.size(), log.size() - header.size() - 8);
     QVERIFY(!engineLines.isEmpty());
@@ -148,9 +161,7 @@ class RepairFlowTest : public FrontWindowTest {
     const TResultWindowSeen& seen = closer.Seen();
     QCOMPARE(seen.Count, 1);
     QCOMPARE(seen.Title, "Successful!");
-    QCOMPARE(seen.Message,
-             "FIT file 'ride.fit' has been repaired successfully! Now you can check "
-             "its contents below.<BR><BR>");
+    QCOMPARE(seen.Message, tail[5] + "<BR><BR>" + tail[7]);
     QCOMPARE(seen.Heading, "<B>Contents of the fixed FIT file:</B>");
     QVERIFY2(seen.Report.contains("File ID"), qPrintable(seen.Report));
     QVERIFY(seen.Report.contains("Record: timestamp="));
@@ -386,15 +397,12 @@ class RepairFlowTest : public FrontWindowTest {
     Repair(src, PathOf("out.fit"));
 
     if (repairable) {
-      const QString shown = QStringLiteral(
-                                "FIT file '%1' has been repaired successfully! Now you can check "
-                                "its contents below.")
-                                .arg(written);
+      const QString shown = QStringLiteral("FIT file '%1' has been repaired").arg(written);
       QCOMPARE(closer.Seen().Count, 1);
       const TRenderedLabel message = RenderRichText(closer.Seen().Message);
       QVERIFY2(!message.HasLink, qPrintable(closer.Seen().Message));
-      QCOMPARE(message.Text.trimmed(), shown);
-      QVERIFY(FForm->LogLines().contains(shown));
+      QVERIFY2(message.Text.startsWith(shown), qPrintable(message.Text));
+      QVERIFY(!FForm->LogLines().filter(shown).isEmpty());
     } else {
       // A plain message keeps the name as written, in the box and in the log.
       const QString failure = QStringLiteral("Fail to repair file '%1'!").arg(src);
