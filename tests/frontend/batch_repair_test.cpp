@@ -281,6 +281,33 @@ class BatchRepairTest : public QObject {
     QCOMPARE(log.filter(QStringLiteral("Recovered ")).size(), 3);
   }
 
+  // Through the engine: a short ride behind ten times its size of noise keeps
+  // its messages, but the row does not pass for a plain success.
+  void rideInMostlyNoiseIsPartlyRecovered() {
+    ::korva::test::Bytes bytes(5000);
+    uint32_t state = 2463534242u;  // xorshift: nothing that reads as FIT structures
+    for (uint8_t& b : bytes) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      b = static_cast<uint8_t>(state);
+    }
+    const ::korva::test::Bytes ride = ::korva::test::MakeRide(20);
+    QCOMPARE_LT(ride.size() * 10, bytes.size());
+    bytes.insert(bytes.end(), ride.begin(), ride.end());
+    ::korva::test::WriteFile(PathOf("noisy.fit").toStdString(), bytes);
+    QVERIFY(FForm->AddFileToList(PathOf("noisy.fit")));
+    QVERIFY(FForm->AddFileToList(WriteRide(QStringLiteral("damaged.fit"))));
+
+    Batch()->btnRepairFiles->click();
+
+    QCOMPARE(Statuses(), (QStringList{"Partly recovered", "Successful"}));
+    QVERIFY(QFile::exists(PathOf("noisy_fixed.fit")));
+    QVERIFY(!FForm->LogLines()
+                 .filter("Only part of FIT file 'noisy.fit' could be recovered")
+                 .isEmpty());
+  }
+
   void yesToAllAnswersOnlyItsOwnKindOfQuestion() {
     // Both rows have an invalid extension and an existing target: two kinds.
     for (const char* name : {"a.fit", "b.fit"}) {
