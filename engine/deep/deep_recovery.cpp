@@ -30,12 +30,16 @@ constexpr int kSupportReach = 8;
 // A timestamp further than this from the last one does not continue it.
 constexpr uint32_t kTimestampBackSlack = 3600;
 constexpr uint32_t kTimestampForwardSlack = 3600;
+// How far from the last time a timed message may lie when the record before it
+// was believed.
+constexpr uint32_t kInStepSlack = 86400;
 // Data messages of at least this size that are all zero are erased sectors,
 // not records.
 constexpr uint32_t kMinZeroRunMessage = 5;
 // Zero bytes in a row that make shorter all-zero messages an erased stretch.
 constexpr uint32_t kShortZeroStretch = 16;
 constexpr uint32_t kInvalidTimestamp = 0xFFFFFFFF;
+constexpr uint16_t kHeartRateMessage = 132;
 // Timestamps below this count seconds from a device's power-on, not the epoch.
 constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
 // How far ahead a run keeping the time is looked for before a jump is believed.
@@ -80,11 +84,14 @@ struct Definition {
   LocalType type;
 };
 
-// A time before the file's clock, in a message whose definition came just
-// before it in step or whose type showed such times before, is the message's
-// own (a setting's time of change), neither evidence nor against it.
+// A time that does not continue the file's clock, in a message whose
+// definition came just before it in step or whose type showed such times
+// before, is the message's own: a setting's time of change, a correlation's
+// real time among times since power-on. It is neither evidence nor against.
 bool OwnClock(const LocalType& type, uint32_t ts, uint32_t clock, bool definedJustBefore) {
-  return ts + uint64_t{kTimestampBackSlack} < clock && (definedJustBefore || type.ownClock);
+  const bool continues =
+      ts + uint64_t{kTimestampBackSlack} >= clock && ts <= clock + uint64_t{kTimestampForwardSlack};
+  return !continues && (definedJustBefore || type.ownClock);
 }
 
 // A data message of a defined type that no bytes of its own can make
@@ -211,6 +218,12 @@ class DeepWalker {
   void FinishFile();
   void CopyMessage(uint64_t offset, uint32_t length);
   void LogSkipped(uint64_t from, uint64_t to);
+  // Whether the data message in message_ (at offset, header h, full time ts
+  // or kInvalidTimestamp) goes into the output.
+  bool Keeps(uint64_t offset, uint8_t h, const LocalType& type, uint32_t ts);
+  bool IsRepeat(uint64_t offset, uint32_t length, uint32_t ts, const LocalType& type);
+  static uint32_t KeyOf(const uint8_t* bytes, uint32_t length);
+  void NoteKept(uint64_t offset, const LocalType& type, uint32_t ts);
   void Progress(uint64_t position) {
     if (total_ != 0)
       channel_.ReportProgress(std::min<uint8_t>(static_cast<uint8_t>(percent_.At(position)), 100));
@@ -225,7 +238,8 @@ class DeepWalker {
 
   LocalTypes types_;
   uint64_t fileEnd_ = kNoEnd;    // declared end of the current source file's records
-  bool trusted_ = false;         // the current file walks cleanly to its declared end
+  bool trusted_ = false;         // the current file walks cleanly to its declared end, CRC holding
+  bool framingHolds_ = false;    // it walks cleanly to its declared end, CRC or not
   uint64_t validatedUntil_ = 0;  // records before this offset belong to a checked run
   // Local types defined since the walk last (re)started in step: their data
   // messages are evidence without having been seen before.
@@ -253,6 +267,28 @@ class DeepWalker {
   std::array<std::vector<uint8_t>, 16> lastMessage_{};
   std::array<uint32_t, 16> lastLength_{};
   uint64_t searchedUntil_ = 0;  // no run keeping the time begins before this
+  // The data messages taken last, for telling a retried write's repeat.
+  struct Taken {
+    uint64_t offset = 0;
+    uint32_t length = 0;
+  };
+  std::array<Taken, 4096> taken_{};
+  size_t takenCount_ = 0;
+  bool haveLatest_ = false;
+  uint32_t latestTime_ = 0;       // the latest full time taken on the file's clock
+  bool replaying_ = false;        // the messages now read repeat ones already taken
+  bool watchForRepeats_ = false;  // since a break, no time later than the latest came
+  uint64_t replayNext_ = 0;       // index in taken_ of the one the next should repeat
+  // Per key of a message's bytes (modulo the size), one past the index in
+  // taken_ of the latest message taken with it; 0 for none.
+  std::array<uint64_t, 4096> lastWithKey_{};
+  std::vector<uint8_t> repeatNext_;
+  // Anchors that some messages are read against: a full timestamp in the
+  // output file for compressed-timestamp headers, a heart-rate message with
+  // a timestamp in the output for the delta ones.
+  bool outputHasTime_ = false;
+  bool heartRateAnchored_ = false;
+  bool heartRateAnchorSeen_ = false;
   Lookahead lookahead_;
 };
 
@@ -443,7 +479,11 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
           OwnClock(type, ts, lastTime, definedHere[local])) {
         types[local].ownClock = true;
       } else if (ts != kInvalidTimestamp) {
-        if (haveTime && !Continues(lastTime, ts)) {
+        // In step, timed messages may lie hours apart: sparse events in a day
+        // of monitoring, laps and sessions written before the records.
+        const bool inStepWithinADay = inStep && ts + uint64_t{kInStepSlack} >= lastTime &&
+                                      ts <= lastTime + uint64_t{kInStepSlack};
+        if (haveTime && !Continues(lastTime, ts) && !inStepWithinADay) {
           // Devices may move from a relative time to a real one, never back.
           if (!allowJump || jumped || parsed + 1 >= records ||
               (lastTime >= kFirstAbsoluteTime && ts < kFirstAbsoluteTime))
@@ -620,6 +660,7 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   FinishFile();
   std::memcpy(header_, header, 12);
   headerOffset_ = offset;
+
   const uint8_t declaredSize = header[0];
   if (header_[0] != 12 && header_[0] != 14) header_[0] = 14;
   // Written with the file's first message: a header without records
@@ -635,8 +676,9 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   fileEnd_ = (declaredSize == 12 || declaredSize == 14) && dataSize != 0
                  ? offset + declaredSize + dataSize
                  : kNoEnd;
-  trusted_ = fileEnd_ != kNoEnd && fileEnd_ <= total_ && total_ - fileEnd_ >= 2 &&
-             WalksToItsEnd(offset + declaredSize, fileEnd_) && CrcHolds(offset, fileEnd_ + 2);
+  framingHolds_ = fileEnd_ != kNoEnd && fileEnd_ <= total_ && total_ - fileEnd_ >= 2 &&
+                  WalksToItsEnd(offset + declaredSize, fileEnd_);
+  trusted_ = framingHolds_ && CrcHolds(offset, fileEnd_ + 2);
   // A device that stopped writing leaves the size of an earlier flush in the
   // header: an end that neither walks and checks nor meets the next file or
   // the end of the source is no end.
@@ -656,8 +698,10 @@ void DeepWalker::BeginOwnFile() {
   std::memcpy(header_, own, 12);
   for (std::vector<uint8_t>& bytes : definitionBytes_) bytes.clear();
   dataStart_ = BeginOutputFile(output_, header_);
+  outputHasTime_ = false;
   fileBegun_ = true;
   trusted_ = false;
+  framingHolds_ = false;
 }
 
 void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
@@ -666,6 +710,7 @@ void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
   if (headerPending_) {
     coverage_.UsedHeader(headerOffset_, headerOffset_ + header_[0]);
     dataStart_ = BeginOutputFile(output_, header_);
+    outputHasTime_ = false;
     fileBegun_ = true;
     headerPending_ = false;
   }
@@ -675,6 +720,7 @@ void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
   if (output_.Position() - dataStart_ + length > output_.MaxRecordBytes()) {
     FinishOutputFile(output_, header_, dataStart_, output_.Position());
     dataStart_ = BeginOutputFile(output_, header_);
+    outputHasTime_ = false;
     fileBegun_ = true;
     for (const std::vector<uint8_t>& definition : definitionBytes_) {
       if (definition.empty()) continue;
@@ -687,7 +733,86 @@ void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
   ++count_;
 }
 
+bool DeepWalker::Keeps(uint64_t offset, uint8_t h, const LocalType& type, uint32_t ts) {
+  // A reader takes a compressed time from the last full one before it: one
+  // whose full time went with damage would have nothing to count from.
+  if ((h & kRecordCompressedTimestamp) && !outputHasTime_ && haveTimestamp_) return false;
+  // Delta heart rates count from an anchor message; readers refuse them
+  // before any, and the source had one.
+  const bool heartRate = type.global == kHeartRateMessage;
+  if (heartRate && type.timestampOffset >= 0) heartRateAnchorSeen_ = true;
+  if (heartRate && type.timestampOffset < 0 && !heartRateAnchored_ && heartRateAnchorSeen_)
+    return false;
+  return !IsRepeat(offset, type.dataLength, ts, type);
+}
+
+// A retried write puts a stretch of records in the file twice, which breaks
+// the framing where it begins or sends the time back: repeats are looked for from such a break
+// until a time later than any taken, and at any time earlier than the latest. A message equal to
+// one taken a moment ago begins such a repeat when it carries a time no later than the latest
+// taken, or, without a time, when the message after it equals the one taken after that one too. The
+// messages after it are a repeat while they equal the ones taken after that one, in order.
+bool DeepWalker::IsRepeat(uint64_t offset, uint32_t length, uint32_t ts, const LocalType& type) {
+  const bool timed = ts != kInvalidTimestamp && !type.ownClock;
+  auto sameAs = [&](uint64_t index, uint64_t at, const uint8_t* bytes, uint32_t n) {
+    if (index >= takenCount_ || takenCount_ - index > taken_.size()) return false;
+    const Taken& t = taken_[index % taken_.size()];
+    if (t.length != n || t.offset == at) return false;
+    scratch_.resize(n);
+    return PeekBytes(t.offset, scratch_.data(), n) && std::memcmp(scratch_.data(), bytes, n) == 0;
+  };
+  // A file whose framing walks to its declared end was written once: a
+  // repeated stretch would break it (its CRC may still fail on a bad value).
+  if (framingHolds_) return false;
+  if (replaying_ && sameAs(replayNext_, offset, message_.data(), length)) {
+    ++replayNext_;
+    return true;
+  }
+  replaying_ = false;
+  if (timed && (!haveLatest_ || ts > latestTime_)) {
+    watchForRepeats_ = false;
+    return false;
+  }
+  // In step a repeat shows by its time running back.
+  if (!watchForRepeats_ && !(timed && ts < latestTime_)) return false;
+  const uint64_t slot = lastWithKey_[KeyOf(message_.data(), length) % lastWithKey_.size()];
+  if (slot == 0 || !sameAs(slot - 1, offset, message_.data(), length)) return false;
+  if (!timed) {
+    // One equal message without a time may be a real repeat of values: the
+    // next must repeat the next one taken as well.
+    if (slot >= takenCount_) return false;
+    const Taken& next = taken_[slot % taken_.size()];
+    repeatNext_.resize(next.length);
+    if (!PeekBytes(offset + length, repeatNext_.data(), next.length) ||
+        !sameAs(slot, offset + length, repeatNext_.data(), next.length))
+      return false;
+  }
+  replaying_ = true;
+  replayNext_ = slot;
+  return true;
+}
+
+uint32_t DeepWalker::KeyOf(const uint8_t* bytes, uint32_t length) {
+  uint32_t key = 2166136261u ^ length;
+  for (uint32_t i = 0; i < std::min<uint32_t>(length, 16); ++i) key = (key ^ bytes[i]) * 16777619u;
+  return key;
+}
+
+void DeepWalker::NoteKept(uint64_t offset, const LocalType& type, uint32_t ts) {
+  taken_[takenCount_ % taken_.size()] = {offset, type.dataLength};
+  ++takenCount_;
+  lastWithKey_[KeyOf(message_.data(), type.dataLength) % lastWithKey_.size()] = takenCount_;
+  if (ts == kInvalidTimestamp) return;
+  outputHasTime_ = true;
+  if (type.global == kHeartRateMessage) heartRateAnchored_ = true;
+  if (!type.ownClock && (!haveLatest_ || ts > latestTime_)) {
+    latestTime_ = ts;
+    haveLatest_ = true;
+  }
+}
+
 void DeepWalker::LogSkipped(uint64_t from, uint64_t to) {
+  watchForRepeats_ = true;
   if (to <= from) return;
   SendFormattedMessage(channel_, MSG_LOG_LINE, kStrSkippedDamage,
                        {FormatArg(platform::Widen(std::to_string(to - from))),
@@ -713,6 +838,7 @@ uint32_t DeepWalker::Run() {
       fileEnd_ = kNoEnd;
       // Whatever follows the file is not part of its trusted framing.
       trusted_ = false;
+      framingHolds_ = false;
       if (HeaderAt(at, header)) {
         BeginSourceFile(at, header);
         at += header[0] == 12 || header[0] == 14 ? header[0] : 14;
@@ -771,15 +897,19 @@ uint32_t DeepWalker::Run() {
     } else {
       LocalType& type = types_[DataLocalType(h)];
       if (type.defined && PlausibleData(at, type, limit, false)) {
-        CopyMessage(at, type.dataLength);
+        const bool fullTime = type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
+        const uint32_t ts = fullTime ? TimestampOf(type) : kInvalidTimestamp;
+        if (Keeps(at, h, type, ts)) {
+          CopyMessage(at, type.dataLength);
+          NoteKept(at, type, ts);
+        }
         lastMessage_[DataLocalType(h)].assign(message_.begin(), message_.end());
         lastLength_[DataLocalType(h)] = type.dataLength;
         ++type.seen;
         if (h & kRecordCompressedTimestamp) ++type.compressed;
-        if (type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp)) {
+        if (fullTime && !replaying_) {
           // A wrong clock (a first time far ahead) is still corrected by
           // the records that agree with each other.
-          const uint32_t ts = TimestampOf(type);
           if (haveTimestamp_ && ts != kInvalidTimestamp &&
               OwnClock(type, ts, lastTimestamp_, justDefined_ == DataLocalType(h)))
             type.ownClock = true;
@@ -807,6 +937,7 @@ uint32_t DeepWalker::Run() {
     // Past damage the declared end can no longer be trusted.
     fileEnd_ = kNoEnd;
     trusted_ = false;
+    framingHolds_ = false;
     justDefined_ = -1;
     at = resumed;
   }
