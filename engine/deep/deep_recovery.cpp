@@ -216,7 +216,10 @@ class DeepWalker {
   void BeginSourceFile(uint64_t offset, const uint8_t header[12]);
   void BeginOwnFile();
   void FinishFile();
-  void CopyMessage(uint64_t offset, uint32_t length);
+  // Reads a record into message_; false when the source ends first.
+  bool FetchMessage(uint64_t offset, uint32_t length);
+  // Writes the record in message_, read from offset, into the output.
+  void WriteMessage(uint64_t offset);
   void LogSkipped(uint64_t from, uint64_t to);
   // Whether the data message in message_ (at offset, header h, full time ts
   // or kInvalidTimestamp) goes into the output.
@@ -704,9 +707,13 @@ void DeepWalker::BeginOwnFile() {
   framingHolds_ = false;
 }
 
-void DeepWalker::CopyMessage(uint64_t offset, uint32_t length) {
+bool DeepWalker::FetchMessage(uint64_t offset, uint32_t length) {
   message_.resize(length);
-  if (Fetch(offset, message_.data(), length) != length) return;
+  return Fetch(offset, message_.data(), length) == length;
+}
+
+void DeepWalker::WriteMessage(uint64_t offset) {
+  const auto length = static_cast<uint32_t>(message_.size());
   if (headerPending_) {
     coverage_.UsedHeader(headerOffset_, headerOffset_ + header_[0]);
     dataStart_ = BeginOutputFile(output_, header_);
@@ -793,9 +800,11 @@ bool DeepWalker::IsRepeat(uint64_t offset, uint32_t length, uint32_t ts, const L
 }
 
 uint32_t DeepWalker::KeyOf(const uint8_t* bytes, uint32_t length) {
-  uint32_t key = 2166136261u ^ length;
-  for (uint32_t i = 0; i < std::min<uint32_t>(length, 16); ++i) key = (key ^ bytes[i]) * 16777619u;
-  return key;
+  // The header byte, the time where there is one and the first values: one
+  // multiplication is enough to spread them over the table.
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, std::min<uint32_t>(length, sizeof word));
+  return static_cast<uint32_t>(((word ^ length) * 0x9E3779B97F4A7C15ull) >> 40);
 }
 
 void DeepWalker::NoteKept(uint64_t offset, const LocalType& type, uint32_t ts) {
@@ -885,7 +894,8 @@ uint32_t DeepWalker::Run() {
       Definition definition;
       const DefinitionRule rule = trusted_ ? DefinitionRule::kAny : DefinitionRule::kPlausible;
       if (ParseDefinition(at, limit, rule, definition)) {
-        CopyMessage(at, definition.length);
+        if (!FetchMessage(at, definition.length)) break;
+        WriteMessage(at);
         definitionBytes_[h & 0x0F] = message_;
         types_[h & 0x0F] = definition.type;
         definedInStep_[h & 0x0F] = true;
@@ -896,14 +906,16 @@ uint32_t DeepWalker::Run() {
       }
     } else {
       LocalType& type = types_[DataLocalType(h)];
-      if (type.defined && PlausibleData(at, type, limit, false)) {
+      // A trusted file's messages were judged when its framing was walked.
+      if (type.defined &&
+          (trusted_ ? FetchMessage(at, type.dataLength) : PlausibleData(at, type, limit, false))) {
         const bool fullTime = type.timestampOffset >= 0 && !(h & kRecordCompressedTimestamp);
         const uint32_t ts = fullTime ? TimestampOf(type) : kInvalidTimestamp;
-        if (Keeps(at, h, type, ts)) {
-          CopyMessage(at, type.dataLength);
+        const bool kept = Keeps(at, h, type, ts);
+        if (kept) {
+          WriteMessage(at);
           NoteKept(at, type, ts);
         }
-        lastMessage_[DataLocalType(h)].assign(message_.begin(), message_.end());
         lastLength_[DataLocalType(h)] = type.dataLength;
         ++type.seen;
         if (h & kRecordCompressedTimestamp) ++type.compressed;
@@ -918,7 +930,9 @@ uint32_t DeepWalker::Run() {
         justDefined_ = -1;
         at += type.dataLength;
         accepted = true;
-        if (count_ % 100 == 0) SendCountLine(channel_, count_);
+        if (kept && count_ % 100 == 0) SendCountLine(channel_, count_);
+        // The message read becomes the last of its type without a copy.
+        std::swap(lastMessage_[DataLocalType(h)], message_);
       }
     }
     if (accepted) continue;
