@@ -145,6 +145,8 @@ class DamageRun {
     return CheckRecoveryFloors(options_.reserved, part, baseline_, rows_);
   }
   size_t unreportedFaults() const { return unreportedFaults_; }
+  const std::pair<std::string, DamageTally>& baseline() const { return baseline_; }
+  const std::vector<std::pair<std::string, DamageTally>>& rows() const { return rows_; }
   void SetOptions(const RepairOptions& options) { options_ = options; }
 
  private:
@@ -320,6 +322,8 @@ TEST(DamageSuite, EveryVariantRepairsToACheckedFile) {
   if (run.sdk().available())
     summary += "originals the FIT SDK cannot read either (their repairs' refusals are no fault)" +
                std::string(sdkUnreadable.empty() ? ": none\n" : ":\n") + sdkUnreadable;
+  summary += "this run's figures as floor lines (tests/damage/recovery_floors.cpp):\n" +
+             MeasuredFloorLines(options.reserved, run.baseline(), run.rows());
   std::printf("%s", summary.c_str());
   const char* reportPath = std::getenv("KORVA_DAMAGE_REPORT_PATH");
   std::ofstream(reportPath && *reportPath ? reportPath : KORVA_DAMAGE_REPORT) << summary;

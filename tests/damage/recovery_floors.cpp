@@ -143,6 +143,29 @@ constexpr size_t kDeepMissingInOriginals = 7;
 
 }  // namespace
 
+std::string MeasuredFloorLines(uint32_t options,
+                               const std::pair<std::string, DamageTally>& baseline,
+                               const std::vector<std::pair<std::string, DamageTally>>& rows) {
+  const bool deep = (options & 1) != 0;
+  std::string lines;
+  auto line = [&](const std::string& name, const DamageTally& tally) {
+    const RecoveryScore& s = tally.score;
+    const double kept = s.untouchedRecords
+                            ? 100.0 * static_cast<double>(s.recoveredUntouched) / s.untouchedRecords
+                            : 100.0;
+    const double falseShare =
+        s.outputMessages ? 100.0 * static_cast<double>(s.falseRecoveries) / s.outputMessages : 0.0;
+    char text[256];
+    std::snprintf(text, sizeof text, "    {\"%s\", {%.1f - %s, %.2f + %s, %zu, %zu}},\n",
+                  name.c_str(), kept, deep ? "0.4" : "1.5", falseShare, deep ? "0.1" : "1",
+                  tally.sdkRefused, deep ? tally.belowStandard : size_t{0});
+    lines += text;
+  };
+  line(baseline.first, baseline.second);
+  for (const auto& [name, tally] : rows) line(name, tally);
+  return lines;
+}
+
 std::string CheckRecoveryFloors(uint32_t options, VariantPart part,
                                 const std::pair<std::string, DamageTally>& baseline,
                                 const std::vector<std::pair<std::string, DamageTally>>& rows) {

@@ -21,4 +21,10 @@ std::string CheckRecoveryFloors(uint32_t options, VariantPart part,
                                 const std::pair<std::string, DamageTally>& baseline,
                                 const std::vector<std::pair<std::string, DamageTally>>& rows);
 
+// The floor table's lines that this run's figures give, with the stated
+// margins, for pasting into recovery_floors.cpp once a mode has improved.
+std::string MeasuredFloorLines(uint32_t options,
+                               const std::pair<std::string, DamageTally>& baseline,
+                               const std::vector<std::pair<std::string, DamageTally>>& rows);
+
 }  // namespace korva::test
