@@ -43,7 +43,13 @@ constexpr uint16_t kHeartRateMessage = 132;
 // Timestamps below this count seconds from a device's power-on, not the epoch.
 constexpr uint32_t kFirstAbsoluteTime = 0x10000000;
 // How far ahead a run keeping the time is looked for before a jump is believed.
-constexpr uint64_t kJumpLookahead = 2048;
+constexpr uint64_t kJumpLookahead = 65536;
+// How far past a run after damage whose time jumps a run keeping the time is
+// looked for: a cluster of another file's bytes is a few KiB.
+constexpr uint64_t kResyncJumpLookahead = 16384;
+// Records that must parse in a row, the time jumping once, before a run after
+// damage is believed on its own clock.
+constexpr int kJumpRun = 8;
 // By how much a better aligned run's likeness must beat the one found.
 constexpr double kBetterLikeness = 0.2;
 // The likeness that lets a message without a time stand alone before damage.
@@ -588,13 +594,21 @@ bool DeepWalker::CrcHolds(uint64_t from, uint64_t end) {
   return crc == 0;
 }
 
+// Where records parse again after damage: the first run that keeps the time,
+// or else a longer run whose time jumps, once no run keeping the time has
+// begun for a while after it (the clock really moved, or the one held was a
+// stranger's: a walk must never stay lost for the rest of the file).
 uint64_t DeepWalker::Resync(uint64_t from) {
   uint8_t header[12];
   uint64_t runEnd = 0;
+  uint64_t jumpAt = kNoEnd, jumpEnd = 0;
   for (uint64_t at = from; at < total_; ++at) {
     if (channel_.ShouldStop()) return kNoEnd;
     Progress(at);
-    if (HeaderAt(at, header)) return at;
+    if (HeaderAt(at, header) || (jumpAt != kNoEnd && at >= jumpAt + kResyncJumpLookahead)) {
+      if (jumpAt == kNoEnd) return at;
+      break;
+    }
     definedInStep_ = {};
     Likeness likeness;
     if (RunParsesAt(at, kResyncRun, false, false, &runEnd, &likeness)) {
@@ -603,8 +617,16 @@ uint64_t DeepWalker::Resync(uint64_t from) {
       validatedUntil_ = runEnd;
       return at;
     }
+    if (jumpAt == kNoEnd && haveTimestamp_ && RunParsesAt(at, kJumpRun, false, true, &jumpEnd)) {
+      jumpAt = at;
+      definedInStep_ = {};
+    }
   }
-  return total_;
+  if (jumpAt == kNoEnd) return total_;
+  // The run is walked again in step, with the definitions it holds.
+  definedInStep_ = {};
+  validatedUntil_ = jumpEnd;
+  return jumpAt;
 }
 
 uint64_t DeepWalker::BestAlignedRun(uint64_t found, double likeness, uint64_t firstLength,
@@ -945,8 +967,10 @@ uint32_t DeepWalker::Run() {
     }
 
     // The framing broke here: skip to where records parse again.
-    const uint64_t resumed = Resync(at);
+    uint64_t resumed = Resync(at);
     if (resumed == kNoEnd) break;  // stopped
+    // The walk always moves on: a run found where it broke is left for the next byte.
+    if (resumed <= at && !HeaderAt(at, header)) resumed = at + 1;
     LogSkipped(at, resumed);
     // Past damage the declared end can no longer be trusted.
     fileEnd_ = kNoEnd;
