@@ -447,6 +447,10 @@ bool DeepWalker::RunParsesAt(uint64_t offset, int records, bool inStep, bool all
     // written ends, not evidence against the records before it.
     if (at >= total_ || Fetch(at, &h, 1) != 1)
       return parsed > 0 && at == total_ && (inStep || unsupported == 0 || anyTimeChecked);
+    // So is an erased or preallocated stretch that the writing never reached.
+    if (inStep && parsed > 0 && (h == 0 || h == 0xFF) &&
+        (h == 0 ? AllZero(at, kShortZeroStretch) : AllErased(at, kShortZeroStretch)))
+      return true;
     // A run may also end where its file does: at the declared end, or at a
     // CRC before the end of the source or before the next header.
     uint8_t header[12];
