@@ -973,8 +973,9 @@ uint32_t DeepWalker::Run() {
     // The framing broke here: skip to where records parse again.
     uint64_t resumed = Resync(at);
     if (resumed == kNoEnd) break;  // stopped
-    // The walk always moves on: a run found where it broke is left for the next byte.
-    if (resumed <= at && !HeaderAt(at, header)) resumed = at + 1;
+    // The walk always moves on: a run found where it broke is taken only when
+    // it was validated there (a jump in time), else left for the next byte.
+    if (resumed <= at && validatedUntil_ <= at && !HeaderAt(at, header)) resumed = at + 1;
     LogSkipped(at, resumed);
     // Past damage the declared end can no longer be trusted.
     fileEnd_ = kNoEnd;
