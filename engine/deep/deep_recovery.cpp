@@ -287,6 +287,7 @@ class DeepWalker {
   uint32_t latestTime_ = 0;       // the latest full time taken on the file's clock
   bool replaying_ = false;        // the messages now read repeat ones already taken
   bool watchForRepeats_ = false;  // since a break, no time later than the latest came
+  uint64_t firstOfFile_ = 0;      // index in taken_ of the current source file's first
   uint64_t replayNext_ = 0;       // index in taken_ of the one the next should repeat
   // Per key of a message's bytes (modulo the size), one past the index in
   // taken_ of the latest message taken with it; 0 for none.
@@ -689,6 +690,7 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   FinishFile();
   std::memcpy(header_, header, 12);
   headerOffset_ = offset;
+  firstOfFile_ = takenCount_;
 
   const uint8_t declaredSize = header[0];
   if (header_[0] != 12 && header_[0] != 14) header_[0] = 14;
@@ -788,15 +790,18 @@ bool DeepWalker::Keeps(uint64_t offset, uint8_t h, const LocalType& type, uint32
 bool DeepWalker::IsRepeat(uint64_t offset, uint32_t length, uint32_t ts, const LocalType& type) {
   const bool timed = ts != kInvalidTimestamp && !type.ownClock;
   auto sameAs = [&](uint64_t index, uint64_t at, const uint8_t* bytes, uint32_t n) {
-    if (index >= takenCount_ || takenCount_ - index > taken_.size()) return false;
+    if (index >= takenCount_ || takenCount_ - index > taken_.size() ||
+        (framingHolds_ && index < firstOfFile_))
+      return false;
     const Taken& t = taken_[index % taken_.size()];
     if (t.length != n || t.offset == at) return false;
     scratch_.resize(n);
     return PeekBytes(t.offset, scratch_.data(), n) && std::memcmp(scratch_.data(), bytes, n) == 0;
   };
-  // A file whose framing walks to its declared end was written once: a
-  // repeated stretch would break it (its CRC may still fail on a bad value).
-  if (framingHolds_) return false;
+  // A file whose framing and CRC hold is as its device wrote it. One whose
+  // framing alone holds is compared only with itself: a chained file that
+  // repeats the one before it (with a bad CRC) is a file of its own.
+  if (trusted_) return false;
   if (replaying_ && sameAs(replayNext_, offset, message_.data(), length)) {
     ++replayNext_;
     return true;

@@ -263,6 +263,55 @@ std::vector<DeepCase> Cases() {
     for (int i = 4; i < 8; ++i) unfinished[static_cast<size_t>(i)] = 0;  // data size never written
     cases.push_back({"unfinished file with data size 0", unfinished, {}, 33, {}});
   }
+  // How devices and storage fail a recording.
+  {
+    // Power lost while writing: cut inside the last record, size never written, no CRC.
+    Bytes cut(intact.begin(),
+              intact.begin() + static_cast<long>(recordsStart + 29 * recordLength + 3));
+    for (int i = 4; i < 8; ++i) cut[static_cast<size_t>(i)] = 0;
+    cases.push_back({"device stopped inside a record",
+                     cut,
+                     {},
+                     32,
+                     {"Skipped 3 damaged bytes at offset " +
+                      std::to_string(recordsStart + 29 * recordLength) + "."}});
+  }
+  {
+    // The header holds the size of an earlier flush; the records go on past it.
+    Bytes stale(intact.begin(), intact.end() - 2);
+    const uint32_t flushed = static_cast<uint32_t>(recordsStart - 14 + 10 * recordLength);
+    for (int i = 0; i < 4; ++i)
+      stale[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(flushed >> (8 * i));
+    cases.push_back({"stale data size in the header", stale, {}, 33, {}});
+  }
+  {
+    const size_t at = recordsStart + 10 * recordLength;
+    cases.push_back({"erased flash page between records",
+                     Insert(intact, at, Bytes(64, 0xFF)),
+                     {},
+                     33,
+                     {"Skipped 64 damaged bytes at offset " + std::to_string(at) + "."}});
+  }
+  {
+    // A retried write: ten records written again right after themselves.
+    const size_t from = recordsStart + 5 * recordLength, to = from + 10 * recordLength;
+    const Bytes block(intact.begin() + static_cast<long>(from),
+                      intact.begin() + static_cast<long>(to));
+    cases.push_back(
+        {"a block written twice keeps one copy", Insert(intact, to, block), {}, 33, {}});
+  }
+  {
+    // Settings carry the time they were last changed, long before the ride.
+    FitBuilder fit;
+    Ride(fit, 5)
+        .Definition(2, 6, {{253, 4, 0x86}, {0, 8, 0x07}})
+        .Data(2, Join({U32(1000000000 - 864000), {'r', 'o', 'a', 'd', 0, 0, 0, 0}}));
+    Records(fit, 1000000005, 5);
+    Bytes unfinished = fit.Build();
+    for (int i = 4; i < 8; ++i) unfinished[static_cast<size_t>(i)] = 0;
+    cases.push_back(
+        {"a setting's old time in an unfinished file", unfinished, {}, 2 + 1 + 5 + 2 + 5, {}});
+  }
   return cases;
 }
 
