@@ -62,6 +62,8 @@ def tools(args, path, output):
         ("cat FILE > /dev/null", ["sh", "-c", 'cat "$1" > /dev/null', "sh", path]),
         ("korva repair -q --no-report -f",
          [args.korva, "repair", "-q", "--no-report", "-f", path, "-o", output]),
+        ("korva repair --standard (pattern-only)",
+         [args.korva, "repair", "--standard", "-q", "--no-report", "-f", path, "-o", output]),
         ("FIT JS SDK decode (node)",
          ["node", os.path.join(HERE, "fitsdk_decode.mjs"), sdk, path]),
         ("gpsbabel garmin_fit",
@@ -112,7 +114,7 @@ def measure(args, path, work):
 
 
 def table(size, rows):
-    korva = next(r for r in rows if r[0].startswith("korva"))
+    korva = next(r for r in rows if r[0].startswith("korva repair -q"))
     lines = [f"{'tool':34} {'median s':>9} {'MB/s':>8} {'peak MiB':>9} {'time/korva':>10} "
              f"{'mem/korva':>9}  notes"]
     for name, seconds, peak, text in rows:

@@ -1,6 +1,13 @@
 // Deterministic damage for FIT files: truncation, bit flips, zeroed sectors,
 // inserted and deleted bytes, destroyed headers, stripped CRCs, chains and
-// mixtures of these. Every variant remembers what became of each record of
+// mixtures of these, and the ways recording devices and their storage fail
+// (device_damage.h): a power loss inside a record with the header's data size
+// 0 or stale, preallocated zeros, a block written twice by a retried write, a
+// cluster of another FIT file, erased or unwritten flash pages, short
+// overwritten bursts. Bytes written twice and another file's bytes count as
+// new, so a repair that keeps them takes false messages. An original's
+// variants come in a tuning part and an aside part (VariantSeed); repair modes
+// are tuned against the first only. Every variant remembers what became of each record of
 // its original, so that a repair can be scored against what was still there.
 #pragma once
 
