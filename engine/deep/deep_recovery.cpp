@@ -90,14 +90,18 @@ struct Definition {
   LocalType type;
 };
 
+// A time close enough to the last one to continue it.
+bool Continues(uint32_t last, uint32_t ts) {
+  return ts + uint64_t{kTimestampBackSlack} >= last &&
+         ts <= last + uint64_t{kTimestampForwardSlack};
+}
+
 // A time that does not continue the file's clock, in a message whose
 // definition came just before it in step or whose type showed such times
 // before, is the message's own: a setting's time of change, a correlation's
 // real time among times since power-on. It is neither evidence nor against.
 bool OwnClock(const LocalType& type, uint32_t ts, uint32_t clock, bool definedJustBefore) {
-  const bool continues =
-      ts + uint64_t{kTimestampBackSlack} >= clock && ts <= clock + uint64_t{kTimestampForwardSlack};
-  return !continues && (definedJustBefore || type.ownClock);
+  return !Continues(clock, ts) && (definedJustBefore || type.ownClock);
 }
 
 // A data message of a defined type that no bytes of its own can make
@@ -197,10 +201,6 @@ class DeepWalker {
   bool HeaderInside(uint64_t offset, uint32_t length);
   uint32_t TimestampOf(const LocalType& type) const;  // of the message in message_
   void NoteTimestamp(uint32_t ts);
-  static bool Continues(uint32_t last, uint32_t ts) {
-    return ts + uint64_t{kTimestampBackSlack} >= last &&
-           ts <= last + uint64_t{kTimestampForwardSlack};
-  }
   // inStep: the record before `offset` was believed, so definitions need only
   // be plausible; otherwise they must pass the strict rules.
   bool RunParsesAt(uint64_t offset, int records, bool inStep, bool allowJump, uint64_t* runEnd,
@@ -257,7 +257,6 @@ class DeepWalker {
   bool fileBegun_ = false;
   bool headerPending_ = false;  // header_ is a source file's, not yet written
   uint8_t header_[12] = {};
-  uint8_t header12_[12] = {};  // scratch for looking at headers
   uint64_t headerOffset_ = 0;  // in the source, of the header in header_
   // The bytes of the definition in force per local type in the current file.
   std::array<std::vector<uint8_t>, 16> definitionBytes_{};
@@ -713,8 +712,9 @@ void DeepWalker::BeginSourceFile(uint64_t offset, const uint8_t header[12]) {
   // A device that stopped writing leaves the size of an earlier flush in the
   // header: an end that neither walks and checks nor meets the next file or
   // the end of the source is no end.
+  uint8_t next[12];
   if (!trusted_ && fileEnd_ != kNoEnd && fileEnd_ + 2 != total_ &&
-      !(fileEnd_ + 2 < total_ && HeaderAt(fileEnd_ + 2, header12_)))
+      !(fileEnd_ + 2 < total_ && HeaderAt(fileEnd_ + 2, next)))
     fileEnd_ = kNoEnd;
   validatedUntil_ = 0;
   justDefined_ = -1;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/io/fileex.h"
 #include "engine/format/fitrules.h"
+#include "engine/io/fileex.h"
 #include "engine/io/platform/utf16.h"
 #include "engine/scan/scanner.h"
 #include "tests/support/fit_builder.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages/errors.h"
-#include "engine/job.h"
 #include "engine/io/platform/utf16.h"
+#include "engine/job.h"
+#include "engine/messages/errors.h"
 #include "tests/support/fit_builder.h"
 #include "tests/support/test_files.h"
 
